@@ -1,0 +1,106 @@
+// The keyboard buffer and the mouse, fed by a backend's input source.
+//
+// Polling must be cheap enough to run after every sample of a run, so the buffer asks its
+// source for new input only every `pollStride` polls that find it empty; `idle` and
+// `takeKey` with an empty buffer always ask. Loops with nothing else to do call `idle`,
+// which lets a real backend sleep until input arrives instead of spinning.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <optional>
+#include <stdexcept>
+
+#include "machine/keys.h"
+
+namespace machine {
+
+// A mouse report in 0-based screen cells with the state of the left button.
+struct MouseEvent {
+  int column = 0;
+  int row = 0;
+  bool leftDown = false;
+  bool operator==(const MouseEvent&) const = default;
+};
+
+// Raised when a scripted input has ended while the program waits for a key: nothing can
+// ever arrive, so the tool must end instead of waiting for ever.
+class InputExhausted : public std::runtime_error {
+ public:
+  InputExhausted() : std::runtime_error("the input ended while a key was awaited") {}
+};
+
+class InputSource {
+ public:
+  virtual ~InputSource() = default;
+  // Appends whatever has arrived since the last call; never blocks.
+  virtual void collect(std::deque<KeyCode>& keys, std::deque<MouseEvent>& mouse) = 0;
+  // Waits until input may have arrived or `limit` has passed, whichever is first.
+  virtual void idle(std::chrono::microseconds limit) = 0;
+  // True once no input can ever arrive again (a scripted input has ended).
+  virtual bool exhausted() const = 0;
+  virtual bool mousePresent() const = 0;
+};
+
+class Keyboard {
+ public:
+  explicit Keyboard(InputSource& source, unsigned pollStride = 1)
+      : source_(source), pollStride_(pollStride ? pollStride : 1), countdown_(1) {}
+
+  // Whether a key waits in the buffer; the key stays there.
+  bool keyWaiting() {
+    if (!keys_.empty()) return true;
+    if (--countdown_ != 0) return false;
+    refill();
+    return !keys_.empty();
+  }
+
+  // Takes the next key without waiting for one.
+  std::optional<KeyCode> takeKey() {
+    if (keys_.empty()) refill();
+    if (keys_.empty()) return std::nullopt;
+    KeyCode key = keys_.front();
+    keys_.pop_front();
+    return key;
+  }
+
+  bool mousePresent() const { return source_.mousePresent(); }
+
+  std::optional<MouseEvent> takeMouseEvent() {
+    if (mouse_.empty()) refill();
+    if (mouse_.empty()) return std::nullopt;
+    MouseEvent event = mouse_.front();
+    mouse_.pop_front();
+    return event;
+  }
+
+  // Sleeps until input may have arrived or `limit` has passed, then collects it.
+  void idle(std::chrono::microseconds limit) {
+    if (keys_.empty() && mouse_.empty()) source_.idle(limit);
+    refill();
+  }
+
+  // For loops that wait for a key: sleeps up to `limit` like `idle`, but throws
+  // InputExhausted when the buffer is empty and no key can ever arrive.
+  void idleForKey(std::chrono::microseconds limit) {
+    if (keys_.empty() && source_.exhausted()) {
+      refill();
+      if (keys_.empty()) throw InputExhausted();
+    }
+    idle(limit);
+  }
+
+ private:
+  void refill() {
+    source_.collect(keys_, mouse_);
+    countdown_ = pollStride_;
+  }
+
+  InputSource& source_;
+  unsigned pollStride_;
+  unsigned countdown_;
+  std::deque<KeyCode> keys_;
+  std::deque<MouseEvent> mouse_;
+};
+
+}  // namespace machine

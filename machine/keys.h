@@ -1,0 +1,42 @@
+// Keys as the PC BIOS reports them: the ASCII value in the low byte, the scan code in
+// the high byte, and 0 in the low byte for extended keys (F1 is 0x3B00).
+#pragma once
+
+#include <cstdint>
+
+namespace machine {
+
+using KeyCode = std::uint16_t;
+
+constexpr std::uint8_t asciiOf(KeyCode key) { return key & 0xFF; }
+constexpr std::uint8_t scanOf(KeyCode key) { return key >> 8; }
+constexpr bool isExtended(KeyCode key) { return asciiOf(key) == 0; }
+constexpr KeyCode extendedKey(std::uint8_t scan) { return KeyCode(scan << 8); }
+
+namespace key {
+constexpr KeyCode kEscape = 0x011B;
+constexpr KeyCode kEnter = 0x1C0D;
+constexpr KeyCode kTab = 0x0F09;
+constexpr KeyCode kShiftTab = 0x0F00;
+constexpr KeyCode kBackspace = 0x0E08;
+constexpr KeyCode kUp = 0x4800;
+constexpr KeyCode kDown = 0x5000;
+constexpr KeyCode kLeft = 0x4B00;
+constexpr KeyCode kRight = 0x4D00;
+constexpr KeyCode kHome = 0x4700;
+constexpr KeyCode kEnd = 0x4F00;
+constexpr KeyCode kPageUp = 0x4900;
+constexpr KeyCode kPageDown = 0x5100;
+constexpr KeyCode kInsert = 0x5200;
+constexpr KeyCode kDelete = 0x5300;
+constexpr KeyCode kCtrlLeft = 0x7300;
+constexpr KeyCode kCtrlRight = 0x7400;
+constexpr KeyCode kCtrlEnd = 0x7500;
+// F1..F10 are consecutive scan codes 0x3B..0x44.
+constexpr KeyCode function(int n) { return extendedKey(std::uint8_t(0x3A + n)); }
+}  // namespace key
+
+// A plain character key as typed; the scan code is left 0 because nothing reads it.
+constexpr KeyCode charKey(char c) { return KeyCode(static_cast<std::uint8_t>(c)); }
+
+}  // namespace machine

@@ -1,0 +1,113 @@
+// The memory backend: a whole machine in memory for tests. The screen is cells to read,
+// the keys come from a script (each at a chosen poll), the clock jumps to the next tick
+// whenever something waits for it, so waits take no real time, and the speaker records
+// the notes it sounded as (divisor, ticks).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "machine/machine.h"
+
+namespace machine {
+
+class ScriptedInput : public InputSource {
+ public:
+  // Delivers the key at the first collection on or after poll number `atPoll`
+  // (collections count from 1; 0 means at once). Keys keep their scripted order.
+  void addKey(KeyCode key, unsigned atPoll = 0);
+  void addKeys(const std::vector<KeyCode>& keys);
+  // Adds every character of the text as a plain key.
+  void addText(const std::string& text);
+  void addMouse(MouseEvent event, unsigned atPoll = 0);
+  void setMousePresent(bool present) { mousePresent_ = present; }
+
+  void collect(std::deque<KeyCode>& keys, std::deque<MouseEvent>& mouse) override;
+  void idle(std::chrono::microseconds) override {}
+  bool exhausted() const override { return next_ == script_.size(); }
+  bool mousePresent() const override { return mousePresent_; }
+  unsigned polls() const { return polls_; }
+
+ private:
+  struct Step {
+    unsigned atPoll;
+    bool isKey;
+    KeyCode key;
+    MouseEvent mouse;
+  };
+  std::vector<Step> script_;
+  std::size_t next_ = 0;
+  unsigned polls_ = 0;
+  bool mousePresent_ = false;
+};
+
+class VirtualClock : public Clock {
+ public:
+  std::uint32_t ticks() override { return now_; }
+  void sleepUntilNextTick() override { ++now_; }
+  std::chrono::microseconds timeToNextTick() override {
+    ++now_;
+    return std::chrono::microseconds(0);
+  }
+  std::uint32_t now() const { return now_; }
+
+ private:
+  std::uint32_t now_ = 0;
+};
+
+struct Note {
+  std::uint16_t divisor;
+  std::uint32_t ticks;
+  bool operator==(const Note&) const = default;
+};
+
+class RecordingSpeaker : public Speaker {
+ public:
+  explicit RecordingSpeaker(VirtualClock& clock) : clock_(clock) {}
+  void setDivisor(std::uint16_t divisor) override;
+  void on() override;
+  void off() override;
+  bool isOn() const { return on_; }
+  // Every stretch of sound, closed by a divisor change or by switching off.
+  const std::vector<Note>& notes() const { return notes_; }
+
+ private:
+  void closeNote();
+  VirtualClock& clock_;
+  std::uint16_t divisor_ = 0;
+  bool on_ = false;
+  std::uint32_t noteStart_ = 0;
+  std::vector<Note> notes_;
+};
+
+class RecordingConsole : public Console {
+ public:
+  void writeLine(const std::string& text) override { lines.push_back(text); }
+  std::vector<std::string> lines;
+};
+
+class MemoryMachine {
+ public:
+  MemoryMachine() = default;
+  MemoryMachine(const MemoryMachine&) = delete;
+  MemoryMachine& operator=(const MemoryMachine&) = delete;
+
+  // The characters of one screen row (0-based) as UTF-8, or of all rows joined by newlines.
+  std::string rowText(int row) const;
+  std::string screenText() const;
+  // The attributes of all rows as two hex digits a cell, one row a line.
+  std::string screenAttributes() const;
+  // Fills the screen with a recognisable pattern, as a user's screen before a tool starts.
+  void fillScreenWithPattern();
+
+  ScriptedInput input;
+  VirtualClock clock;
+  RecordingSpeaker speaker{clock};
+  RecordingConsole console;
+  VideoMemory video;
+  Keyboard keyboard{input};
+  Machine machine{video, keyboard, clock, speaker, console};
+};
+
+}  // namespace machine

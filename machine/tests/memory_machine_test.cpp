@@ -1,0 +1,74 @@
+// The memory backend and the shared pieces of the machine layer.
+#include <gtest/gtest.h>
+
+#include "machine/cp437.h"
+#include "machine/memory/memory_machine.h"
+
+namespace machine {
+namespace {
+
+TEST(Cp437, MapsFramesShadesAndTheEndsOfTheTable) {
+  struct Case {
+    std::uint8_t code;
+    char32_t unicode;
+  };
+  for (Case c : {Case{0xC9, U'╔'}, {0xCD, U'═'}, {0xBB, U'╗'}, {0xBA, U'║'}, {0xC8, U'╚'},
+                 {0xBC, U'╝'}, {0xDA, U'┌'}, {0xC4, U'─'}, {0xBF, U'┐'}, {0xB3, U'│'},
+                 {0xC0, U'└'}, {0xD9, U'┘'}, {0xB1, U'▒'}, {0x80, U'Ç'}, {0xFF, 0xA0},
+                 {0xFE, U'■'}, {0x01, U'☺'}, {0x7F, U'⌂'}, {'A', U'A'}, {' ', U' '}}) {
+    EXPECT_EQ(cp437ToUnicode(c.code), c.unicode) << int(c.code);
+    EXPECT_EQ(unicodeToCp437(c.unicode), c.code) << int(c.code);
+  }
+  EXPECT_EQ(cp437ToUtf8(0xCD), "═");
+  EXPECT_EQ(unicodeToCp437(U'€'), 0);
+}
+
+TEST(Keyboard, ScriptedKeysArriveAtTheirPollAndKeepTheirOrder) {
+  ScriptedInput input;
+  input.addKey(charKey('a'));
+  input.addKey(key::kEscape, 3);
+  Keyboard keyboard(input);
+  EXPECT_EQ(keyboard.takeKey(), charKey('a'));  // poll 1
+  EXPECT_FALSE(keyboard.keyWaiting());          // poll 2
+  EXPECT_TRUE(keyboard.keyWaiting());           // poll 3 delivers ESC
+  EXPECT_EQ(keyboard.takeKey(), key::kEscape);
+  EXPECT_EQ(keyboard.takeKey(), std::nullopt);
+}
+
+TEST(Keyboard, AStrideSkipsTheSourceOnEmptyPollsButNeverLosesKeys) {
+  ScriptedInput input;
+  input.addKey(charKey('x'), 2);
+  Keyboard keyboard(input, 4);
+  EXPECT_FALSE(keyboard.keyWaiting());  // first poll asks the source: poll 1
+  EXPECT_FALSE(keyboard.keyWaiting());
+  EXPECT_FALSE(keyboard.keyWaiting());
+  EXPECT_FALSE(keyboard.keyWaiting());
+  EXPECT_EQ(input.polls(), 1u);
+  EXPECT_TRUE(keyboard.keyWaiting());  // fifth poll asks again: poll 2
+  EXPECT_EQ(keyboard.takeKey(), charKey('x'));
+}
+
+TEST(Keyboard, WaitingForAKeyAfterTheScriptEndedThrows) {
+  ScriptedInput input;
+  input.addKey(charKey('y'));
+  Keyboard keyboard(input);
+  keyboard.idleForKey(std::chrono::microseconds(0));
+  EXPECT_EQ(keyboard.takeKey(), charKey('y'));
+  EXPECT_THROW(keyboard.idleForKey(std::chrono::microseconds(0)), InputExhausted);
+}
+
+TEST(RecordingSpeaker, RecordsEachDivisorWithTheTicksItSounded) {
+  MemoryMachine m;
+  m.speaker.setDivisor(100);
+  m.speaker.on();
+  m.clock.sleepUntilNextTick();
+  m.clock.sleepUntilNextTick();
+  m.speaker.setDivisor(50);
+  m.clock.sleepUntilNextTick();
+  m.speaker.off();
+  EXPECT_EQ(m.speaker.notes(), (std::vector<Note>{{100, 2}, {50, 1}}));
+  EXPECT_FALSE(m.speaker.isOn());
+}
+
+}  // namespace
+}  // namespace machine
