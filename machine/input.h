@@ -30,6 +30,18 @@ class InputExhausted : public std::runtime_error {
   InputExhausted() : std::runtime_error("the input ended while a key was awaited") {}
 };
 
+// Raised by a poll or a wait once the user has asked the program to stop at once
+// (Ctrl+C, a termination or hang-up signal), so that the tool ends cleanly.
+class Interrupted : public std::runtime_error {
+ public:
+  explicit Interrupted(int signalNumber)
+      : std::runtime_error("interrupted by a signal"), signalNumber_(signalNumber) {}
+  int signalNumber() const { return signalNumber_; }
+
+ private:
+  int signalNumber_;
+};
+
 class InputSource {
  public:
   virtual ~InputSource() = default;
