@@ -1,0 +1,46 @@
+// Each field is a four-cell digits-only line entry two columns after its label's colon.
+#include "delay/delay_parameters.h"
+
+#include <algorithm>
+
+namespace delay {
+namespace {
+
+constexpr std::int16_t kFieldColumn = 22;
+constexpr std::int16_t kDelayRow = 8;
+constexpr std::int16_t kMixtureRow = 9;
+constexpr std::int32_t kShortestDelay = 60;
+constexpr std::int32_t kLongestDelay = 400;
+
+std::int32_t enterNumber(screen::WindowKit& kit, std::int16_t row) {
+  std::int16_t window = 1;
+  std::string buffer = " 000";
+  std::int16_t cursorPosition = 1;
+  std::int16_t action = 1;
+  int key = 0;
+  kit.LocateCursor(window, kFieldColumn, row);
+  kit.InputLine(window, buffer, cursorPosition, 0, 0, "0123456789", key, action);
+  return EntryValue(buffer);
+}
+
+}  // namespace
+
+std::int32_t EntryValue(const std::string& fieldText) {
+  std::int32_t value = 0;
+  for (char c : fieldText) {
+    if (c >= '0' && c <= '9') value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+float ShownMixture(float mixtureFactor) { return float(double(mixtureFactor) * 100.0); }
+
+DelayParameters EnterDelayParameters(screen::WindowKit& kit) {
+  DelayParameters parameters;
+  parameters.delayMs = std::clamp(enterNumber(kit, kDelayRow), kShortestDelay, kLongestDelay);
+  float mixture = float(enterNumber(kit, kMixtureRow));
+  parameters.mixtureFactor = float(double(mixture) / 100.0);
+  return parameters;
+}
+
+}  // namespace delay

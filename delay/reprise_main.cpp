@@ -1,0 +1,7 @@
+// REPRISE: adds one echo to a recording.
+#include "delay/reprise.h"
+#include "screen/terminal_tool.h"
+
+int main(int argc, char** argv) {
+  return screen::RunToolInTerminal(frame::Tool::kReprise, delay::RunReprise, argc, argv);
+}

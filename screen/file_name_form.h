@@ -1,0 +1,17 @@
+// The two-field form in which the user gives or confirms the source and target names.
+#pragma once
+
+#include <string>
+
+#include "frame/tool.h"
+#include "machine/machine.h"
+#include "screen/window_kit.h"
+
+namespace screen {
+
+// Shows the form until the target name is not empty, the source exists and the two
+// names denote different files. Returns false when the user left with ESC.
+bool AskFileNames(machine::Machine& machine, WindowKit& kit, frame::Tool tool,
+                  std::string& sourceName, std::string& targetName);
+
+}  // namespace screen

@@ -1,0 +1,170 @@
+// One start of a tool, step by step. Every ending goes through the end sequence (tune 9,
+// title box closed, main window closed), which gives the user's screen back. A target
+// that was started but not finished and kept never stays behind looking complete.
+#include "screen/main_sequence.h"
+
+#include <cctype>
+
+#include "frame/command_line.h"
+#include "frame/pause.h"
+#include "frame/tunes.h"
+#include "screen/file_name_form.h"
+#include "screen/keep_prompt.h"
+
+namespace screen {
+namespace {
+
+constexpr std::int16_t kTextAttribute = 0x1B;
+constexpr std::int16_t kClosingTune = 9;
+constexpr int kRefusalPauseSeconds = 2;
+
+std::int16_t lastInteriorRow(frame::Tool tool) { return tool == frame::Tool::kDawdle ? 11 : 12; }
+
+class MainSequence {
+ public:
+  MainSequence(ToolSession& session, const ToolSteps& steps) : s_(session), steps_(steps) {}
+
+  ToolResult run(const std::string& commandText);
+  ToolResult endAfterInputEnded();
+  ToolResult endAfterInterruption(int signalNumber);
+
+ private:
+  ToolResult endWith(int exitStatus, std::string reason);
+  ToolResult refusePackedSource();
+  ToolResult failWith(const std::string& message);
+  ToolResult deleteTarget();
+  std::string prepareFiles();
+  void discardUnfinishedTarget();
+
+  ToolSession& s_;
+  const ToolSteps& steps_;
+  bool targetStarted_ = false;
+};
+
+ToolResult MainSequence::run(const std::string& commandText) {
+  frame::StartNames names = frame::ReadCommandLine(s_.tool, commandText);
+  if (names.helpRequested) {
+    frame::PrintUsage(s_.machine.console, s_.tool);
+    return endWith(kExitTargetKept, "");
+  }
+  s_.sourceName = names.sourceName;
+  s_.targetName = names.targetName;
+  SetUpScreen(s_.kit, s_.tool, s_.windows);
+  if (!AskFileNames(s_.machine, s_.kit, s_.tool, s_.sourceName, s_.targetName)) {
+    return endWith(kExitNoTarget, "left at the file-name form; nothing was written");
+  }
+  if (steps_.afterForm) steps_.afterForm(s_);
+  if (std::string failure = prepareFiles(); !failure.empty()) return failWith(failure);
+  frame::VocHeader header = frame::ReadVocHeader(s_.files.source);
+  if (s_.tool == frame::Tool::kDawdle && frame::IsPackedSource(header)) {
+    return refusePackedSource();
+  }
+  RunOutcome outcome = steps_.run(s_, header, frame::SampleRateOf(header));
+  if (!outcome.failure.empty()) return failWith(outcome.failure);
+  if (s_.tool == frame::Tool::kDawdle) frame::FileClose(s_.files.source);
+  if (outcome.aborted && !AskKeepTarget(s_.machine, s_.kit, s_.tool, s_.targetName)) {
+    return deleteTarget();
+  }
+  if (!frame::PatchBlockLength(s_.files.target, s_.targetName)) {
+    return failWith(FileFailure("finish", s_.targetName));
+  }
+  targetStarted_ = false;
+  return endWith(kExitTargetKept, "");
+}
+
+// Target preparation; the reason why a file cannot be used, or empty.
+std::string MainSequence::prepareFiles() {
+  s_.files = frame::PrepareTarget(s_.tool, s_.sourceName, s_.targetName);
+  targetStarted_ = true;
+  if (s_.files.target == frame::kNoHandle) return FileFailure("open", s_.targetName);
+  if (s_.files.source == frame::kNoHandle) return FileFailure("open", s_.sourceName);
+  return "";
+}
+
+ToolResult MainSequence::refusePackedSource() {
+  std::string name = s_.sourceName;
+  for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+  s_.print(15, 11, std::string(25, ' '));
+  s_.print(24, 11, name + " is a PACKED file.");
+  frame::PauseSeconds(s_.machine, kRefusalPauseSeconds);
+  // The refused run leaves its empty target on disk, as created.
+  targetStarted_ = false;
+  return endWith(kExitRefused, name + " is a PACKED file");
+}
+
+// A file error: the message on the main window's last row, a pause, and no target left.
+ToolResult MainSequence::failWith(const std::string& message) {
+  std::int16_t row = lastInteriorRow(s_.tool);
+  s_.print(0, row, std::string(48, ' '));
+  s_.print(0, row, message);
+  frame::PauseSeconds(s_.machine, kRefusalPauseSeconds);
+  discardUnfinishedTarget();
+  return endWith(kExitFileError, message);
+}
+
+ToolResult MainSequence::deleteTarget() {
+  frame::FileClose(s_.files.target);
+  frame::FileDelete(s_.targetName);
+  targetStarted_ = false;
+  ReportDeleted(s_.machine, s_.kit, s_.tool, s_.targetName);
+  return endWith(kExitNoTarget, s_.targetName + " was deleted; the run had been stopped");
+}
+
+void MainSequence::discardUnfinishedTarget() {
+  if (!targetStarted_) return;
+  frame::FileClose(s_.files.target);
+  frame::FileDelete(s_.targetName);
+  targetStarted_ = false;
+}
+
+ToolResult MainSequence::endWith(int exitStatus, std::string reason) {
+  frame::PlayTune(s_.machine.speaker, s_.machine.clock, kClosingTune);
+  CloseToolWindows(s_.kit, s_.windows);
+  return {exitStatus, std::move(reason)};
+}
+
+ToolResult MainSequence::endAfterInputEnded() {
+  discardUnfinishedTarget();
+  return endWith(kExitInputEnded, "the input ended while a key was awaited");
+}
+
+// After a signal the tool ends at once: no tune, only the screen given back.
+ToolResult MainSequence::endAfterInterruption(int signalNumber) {
+  discardUnfinishedTarget();
+  s_.machine.speaker.off();
+  CloseToolWindows(s_.kit, s_.windows);
+  return {kExitSignalBase + signalNumber, "interrupted; no unfinished target was kept"};
+}
+
+}  // namespace
+
+void ToolSession::print(std::int16_t column, std::int16_t row, const std::string& text) {
+  std::int16_t window = windows.main;
+  kit.PrintAt(window, column, row, kTextAttribute, text);
+}
+
+bool ToolSession::stopRequested() {
+  if (!machine.keyboard.keyWaiting()) return false;
+  auto key = machine.keyboard.takeKey();
+  return key && machine::asciiOf(*key) == 27;
+}
+
+std::string FileFailure(const std::string& verb, const std::string& name) {
+  std::string reason = frame::LastFailureReason();
+  return "Cannot " + verb + " " + name + (reason.empty() ? "" : ": " + reason);
+}
+
+ToolResult RunTool(machine::Machine& machine, frame::Tool tool, const std::string& commandText,
+                   const ToolSteps& steps) {
+  ToolSession session(machine, tool);
+  MainSequence sequence(session, steps);
+  try {
+    return sequence.run(commandText);
+  } catch (const machine::InputExhausted&) {
+    return sequence.endAfterInputEnded();
+  } catch (const machine::Interrupted& interruption) {
+    return sequence.endAfterInterruption(interruption.signalNumber());
+  }
+}
+
+}  // namespace screen

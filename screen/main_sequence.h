@@ -1,0 +1,70 @@
+// The main sequence both tools share: command line, screen set-up, file-name form,
+// target preparation, header record, the tool's own run, keep prompt, length patch and
+// the end sequence, with every ending turned into an exit status and a one-line reason.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "frame/file_layer.h"
+#include "frame/tool.h"
+#include "frame/voc_layout.h"
+#include "machine/machine.h"
+#include "screen/tool_screen.h"
+#include "screen/window_kit.h"
+
+namespace screen {
+
+// Exit statuses of the tools.
+enum ExitStatus : int {
+  kExitTargetKept = 0,   // also the usage text
+  kExitNoTarget = 1,     // the user left in the form or deleted the target
+  kExitRefused = 2,      // a packed source
+  kExitFileError = 3,    // a file could not be opened, read or written
+  kExitInputEnded = 4,   // scripted input ended while a key was awaited
+  kExitSignalBase = 128  // plus the signal number
+};
+
+struct ToolResult {
+  int exitStatus = kExitTargetKept;
+  std::string reason;  // one line for standard error; empty when there is nothing to say
+};
+
+// What a tool's run hands back.
+struct RunOutcome {
+  bool aborted = false;  // ESC stopped the run
+  std::string failure;   // why a file error stopped it; empty when none did
+};
+
+// The long-lived values of one start of a tool.
+struct ToolSession {
+  ToolSession(machine::Machine& m, frame::Tool t) : machine(m), tool(t), kit(m) {}
+  machine::Machine& machine;
+  frame::Tool tool;
+  WindowKit kit;
+  ToolWindows windows;
+  std::string sourceName;
+  std::string targetName;
+  frame::PreparedFiles files;
+
+  // PrintAt into the main window in the text attribute.
+  void print(std::int16_t column, std::int16_t row, const std::string& text);
+  // The keyboard check of a run: takes a waiting key and tells whether it was ESC.
+  bool stopRequested();
+};
+
+// The steps in which the tools differ.
+struct ToolSteps {
+  // Runs between the form and target preparation; may be empty.
+  std::function<void(ToolSession&)> afterForm;
+  std::function<RunOutcome(ToolSession&, const frame::VocHeader&, std::int32_t sampleRate)> run;
+};
+
+ToolResult RunTool(machine::Machine& machine, frame::Tool tool, const std::string& commandText,
+                   const ToolSteps& steps);
+
+// The reason of a failed file operation, for messages: "Cannot read X: why".
+std::string FileFailure(const std::string& verb, const std::string& name);
+
+}  // namespace screen

@@ -1,0 +1,13 @@
+// DAWDLE's main sequence on any machine: the shared steps with the slow-down run.
+#pragma once
+
+#include <string>
+
+#include "machine/machine.h"
+#include "screen/main_sequence.h"
+
+namespace slowdown {
+
+screen::ToolResult RunDawdle(machine::Machine& machine, const std::string& commandText);
+
+}  // namespace slowdown

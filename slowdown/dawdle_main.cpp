@@ -1,0 +1,7 @@
+// DAWDLE: slows a recording down without changing its sample rate.
+#include "screen/terminal_tool.h"
+#include "slowdown/dawdle.h"
+
+int main(int argc, char** argv) {
+  return screen::RunToolInTerminal(frame::Tool::kDawdle, slowdown::RunDawdle, argc, argv);
+}
