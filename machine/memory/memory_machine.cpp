@@ -25,6 +25,7 @@ void ScriptedInput::addMouse(MouseEvent event, unsigned atPoll) {
 
 void ScriptedInput::collect(std::deque<KeyCode>& keys, std::deque<MouseEvent>& mouse) {
   ++polls_;
+  if (onPoll) onPoll();
   while (next_ < script_.size() && script_[next_].atPoll <= polls_) {
     const Step& step = script_[next_++];
     if (step.isKey) {

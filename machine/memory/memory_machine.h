@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ class ScriptedInput : public InputSource {
   void addText(const std::string& text);
   void addMouse(MouseEvent event, unsigned atPoll = 0);
   void setMousePresent(bool present) { mousePresent_ = present; }
+  // Called at every collection, before keys are delivered: lets a test look at the
+  // screen at the moments the program polls the keyboard.
+  std::function<void()> onPoll;
 
   void collect(std::deque<KeyCode>& keys, std::deque<MouseEvent>& mouse) override;
   void idle(std::chrono::microseconds) override {}
