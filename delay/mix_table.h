@@ -1,0 +1,24 @@
+// The two mixing formulas of the delay line, tabled: once the mixture factor is fixed, a
+// mixed sample depends only on the pair (current sample x, delayed partner p), so each
+// formula becomes a 64 K-entry byte table indexed by MixIndex(x, p).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace delay {
+
+using MixTable = std::vector<std::uint8_t>;
+
+constexpr std::size_t MixIndex(std::uint8_t current, std::uint8_t partner) {
+  return static_cast<std::size_t>(current) << 8 | partner;
+}
+
+// (x + p * m) * 0.6, the 0.6 held in single precision: the formula of every full chunk.
+MixTable MakeFullChunkTable(float mixtureFactor);
+
+// (x + p * m) / 2.0: the formula of the final part after the last full chunk.
+MixTable MakeFinalPartTable(float mixtureFactor);
+
+}  // namespace delay

@@ -1,0 +1,117 @@
+// Chunk and final-part processing on small crafted data: where the stop check is called
+// and what an abort leaves, the run's unmixed first block, the carry of the last block
+// into the next chunk, and final parts shorter than, equal to and longer than one delay.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "delay/delay_line.h"
+
+namespace delay {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A stop check that counts its calls and reports a stop at call number `stopAt` (never at 0).
+struct CountingStop {
+  int stopAt = 0;
+  int calls = 0;
+  bool operator()() { return ++calls == stopAt; }
+};
+
+// Delay 3, mixture 1.0: a mixed sample is (x + p) x 0.6f, every value here lands clear of .5.
+class MixChunkStops : public testing::Test {
+ protected:
+  DelayLine line_ = MakeDelayLine(3, 1.0f);
+  Bytes chunk_{10, 20, 30, 40, 50, 60, 70, 80, 100};
+};
+
+struct StopCase {
+  int stopAt;
+  MixResult result;
+  int calls;
+  Bytes chunk;
+};
+
+TEST_F(MixChunkStops, StopCheckComesAfterEverySampleAndBlockAndAbortsAtOnce) {
+  const StopCase cases[] = {
+      {0, MixResult::kFinished, 9, {10, 20, 30, 30, 42, 54, 66, 78, 96}},
+      {1, MixResult::kAborted, 1, {10, 20, 30, 40, 50, 60, 70, 80, 100}},  // unmixed first block
+      {2, MixResult::kAborted, 2, {10, 20, 30, 30, 50, 60, 70, 80, 100}},
+      {4, MixResult::kAborted, 4, {10, 20, 30, 30, 42, 54, 70, 80, 100}},  // last sample of block 2
+      {5, MixResult::kAborted, 5, {10, 20, 30, 30, 42, 54, 70, 80, 100}},  // end of block 2
+      {7, MixResult::kAborted, 7, {10, 20, 30, 30, 42, 54, 66, 78, 100}},
+      {9, MixResult::kAborted, 9, {10, 20, 30, 30, 42, 54, 66, 78, 96}},
+  };
+  for (const StopCase& c : cases) {
+    DelayLine line = MakeDelayLine(3, 1.0f);
+    Bytes chunk = chunk_;
+    CountingStop stop{c.stopAt};
+    EXPECT_EQ(MixChunk(line, chunk, stop), c.result) << "stop at " << c.stopAt;
+    EXPECT_EQ(stop.calls, c.calls) << "stop at " << c.stopAt;
+    EXPECT_EQ(chunk, c.chunk) << "stop at " << c.stopAt;
+  }
+}
+
+TEST_F(MixChunkStops, NextChunkMixesItsFirstBlockWithTheLastBlockBefore) {
+  CountingStop stop;
+  ASSERT_EQ(MixChunk(line_, chunk_, stop), MixResult::kFinished);
+  Bytes next{100, 100, 100};
+  EXPECT_EQ(MixChunk(line_, next, stop), MixResult::kFinished);
+  EXPECT_EQ(next, (Bytes{102, 108, 120}));  // partners 70, 80, 100 as read, not as mixed
+  EXPECT_EQ(stop.calls, 9 + 4);
+}
+
+TEST_F(MixChunkStops, EmptyChunkChangesNothingAndChecksNothing) {
+  CountingStop stop;
+  Bytes empty;
+  EXPECT_EQ(MixChunk(line_, empty, stop), MixResult::kFinished);
+  EXPECT_EQ(stop.calls, 0);
+  EXPECT_TRUE(line_.firstBlock);
+}
+
+// Mixture 0: a mixed sample is x x 0.6f, clamped; the first block keeps 0 and 255.
+TEST(MixChunkFirstBlock, StaysUnchangedWhileLaterEqualSamplesAreScaledAndClamped) {
+  DelayLine line = MakeDelayLine(3, 0.0f);
+  Bytes chunk{0, 255, 1, 0, 255, 1};
+  MixChunk(line, chunk, [] { return false; });
+  EXPECT_EQ(chunk, (Bytes{0, 255, 1, 2, 153, 1}));
+}
+
+// Delay 4, mixture 1.0, previous block 10, 20, 30, 40: a final-part sample of 100 becomes
+// (100 + p) / 2.
+class FinalPart : public testing::Test {
+ protected:
+  void SetUp() override {
+    Bytes chunk{0, 0, 0, 0, 10, 20, 30, 40};
+    MixChunk(line_, chunk, [] { return false; });
+  }
+  DelayLine line_ = MakeDelayLine(4, 1.0f);
+};
+
+TEST_F(FinalPart, MixesOnlyItsFirstDelayOfSamples) {
+  const std::pair<std::size_t, Bytes> cases[] = {
+      {0, {}},
+      {2, {55, 60}},
+      {4, {55, 60, 65, 70}},
+      {6, {55, 60, 65, 70, 100, 100}},
+  };
+  for (const auto& [length, expected] : cases) {
+    DelayLine line = line_;
+    Bytes part(length, 100);
+    MixFinalPart(line, part);
+    EXPECT_EQ(part, expected) << length;
+  }
+}
+
+TEST(FinalPartWithoutBlockBefore, StaysUnchanged) {
+  DelayLine line = MakeDelayLine(4, 1.0f);
+  Bytes part{0, 100, 255};
+  MixFinalPart(line, part);
+  EXPECT_EQ(part, (Bytes{0, 100, 255}));
+}
+
+}  // namespace
+}  // namespace delay

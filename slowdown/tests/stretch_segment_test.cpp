@@ -1,0 +1,129 @@
+// Stretched segments against worked values: the plain double copy up to 98 samples, the
+// layout of the output around the cross-fade, constant segments, and the mixed samples at
+// the ramp's ends, where the single-precision factor walk decides the rounding.
+#include <cstdint>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "slowdown/time_stretch.h"
+
+namespace slowdown {
+namespace {
+
+// A segment W[1..S] with 1-based access, and its stretched output.
+class StretchFixture : public testing::Test {
+ protected:
+  void MakeSegment(std::size_t length, std::uint8_t fill) { segment_.assign(length, fill); }
+  std::uint8_t& W(std::size_t position) { return segment_.at(position - 1); }
+  void Stretch() { StretchSegment(segment_, out_); }
+  // The k-th of the 98 mixed samples: output position S - 98 + k.
+  int Mixed(std::size_t k) const { return out_.at(segment_.size() - kRampLength + k - 1); }
+
+  std::vector<std::uint8_t> segment_;
+  std::vector<std::uint8_t> out_ = std::vector<std::uint8_t>(1000, 77);  // replaced, not appended to
+};
+
+TEST_F(StretchFixture, UpTo98SamplesIsTwoPlainCopies) {
+  for (std::size_t length : {1u, 2u, 97u, 98u}) {
+    segment_.clear();
+    for (std::size_t i = 0; i < length; ++i) segment_.push_back(static_cast<std::uint8_t>(i % 3 == 0 ? 0 : 250 - i));
+    Stretch();
+    std::vector<std::uint8_t> twice = segment_;
+    twice.insert(twice.end(), segment_.begin(), segment_.end());
+    EXPECT_EQ(out_, twice) << length;
+  }
+}
+
+TEST_F(StretchFixture, NinetyNineSamplesGiveFirstSampleRampAndLastSample) {
+  MakeSegment(99, 140);
+  W(1) = 10;
+  W(2) = 50;
+  W(99) = 0;
+  Stretch();
+  ASSERT_EQ(out_.size(), 100u);
+  EXPECT_EQ(out_.front(), 10);
+  EXPECT_EQ(Mixed(1), 50);  // W[S - 97] = W[2], faded in from 0.0
+  EXPECT_EQ(out_.back(), 0);
+}
+
+TEST_F(StretchFixture, HeadAndTailAreCopiedAroundTheRamp) {
+  MakeSegment(300, 128);
+  for (std::size_t i = 1; i <= 300; ++i) W(i) = static_cast<std::uint8_t>(i * 7);
+  Stretch();
+  ASSERT_EQ(out_.size(), 502u);
+  const std::vector<std::uint8_t> head(segment_.begin(), segment_.begin() + 202);
+  const std::vector<std::uint8_t> tail(segment_.begin() + 98, segment_.end());
+  EXPECT_EQ(std::vector<std::uint8_t>(out_.begin(), out_.begin() + 202), head);
+  EXPECT_EQ(std::vector<std::uint8_t>(out_.begin() + 300, out_.end()), tail);
+}
+
+TEST_F(StretchFixture, ConstantSegmentsKeepTheirValueExceptZeroInTheRamp) {
+  const std::pair<std::uint8_t, int> cases[] = {{0, 1}, {127, 127}, {128, 128}, {129, 129}, {255, 255}};
+  for (auto [value, inRamp] : cases) {
+    MakeSegment(300, value);
+    Stretch();
+    ASSERT_EQ(out_.size(), 502u);
+    for (std::size_t i = 0; i < out_.size(); ++i) {
+      bool ramp = i >= 202 && i < 300;
+      ASSERT_EQ(out_[i], ramp ? inRamp : value) << "value " << int{value} << " at " << i;
+    }
+  }
+}
+
+TEST_F(StretchFixture, FirstMixedSampleIsTheFadingOutSampleAloneRaisedToOne) {
+  const std::pair<std::uint8_t, int> cases[] = {{0, 1}, {1, 1}, {77, 77}, {255, 255}};
+  for (auto [fadingOut, mixed] : cases) {
+    MakeSegment(200, 255);
+    W(103) = fadingOut;  // W[S - 97]
+    Stretch();
+    EXPECT_EQ(Mixed(1), mixed) << int{fadingOut};
+  }
+}
+
+// The 98th mixed sample: W[S] x 0.01020449 and W[98] x 0.98979557, each rounded by itself.
+TEST_F(StretchFixture, LastMixedSampleWeighsTheSegmentEndAgainstW98) {
+  struct Case { std::uint8_t last, w98; int mixed; };
+  const Case cases[] = {{255, 255, 255}, {0, 0, 1}, {200, 100, 101}, {255, 0, 3}, {0, 255, 252}, {128, 128, 128}};
+  for (const Case& c : cases) {
+    MakeSegment(250, 128);
+    W(250) = c.last;
+    W(98) = c.w98;
+    Stretch();
+    EXPECT_EQ(Mixed(98), c.mixed) << int{c.last} << ", " << int{c.w98};
+  }
+}
+
+// At the 8th ramp position the walked fade-out factor is 0.92857146 (1 - 7 x step in one
+// single-precision operation would be slightly smaller): 7 x 0.92857146 = 6.50000024 gives 7,
+// where the one-step factor would give 6. The fade-in factor 0.07142857 takes 21 to
+// 1.49999991, which gives 1, where the exact 7/98 would give 1.5 and so 2.
+TEST_F(StretchFixture, EighthMixedSampleFollowsTheSinglePrecisionWalk) {
+  struct Case { std::uint8_t fadingOut, fadingIn; int mixed; };
+  const Case cases[] = {{7, 0, 7}, {10, 21, 10}};
+  for (const Case& c : cases) {
+    MakeSegment(400, 128);
+    W(400 - 90) = c.fadingOut;
+    W(8) = c.fadingIn;
+    Stretch();
+    EXPECT_EQ(Mixed(8), c.mixed) << int{c.fadingOut} << ", " << int{c.fadingIn};
+  }
+}
+
+// No 16-bit limit: a segment of 40000 samples is stretched whole.
+TEST_F(StretchFixture, LongSegmentIsStretchedWhole) {
+  MakeSegment(40000, 127);
+  W(1) = 200;
+  W(99) = 99;
+  W(39902) = 5;
+  W(40000) = 60;
+  Stretch();
+  ASSERT_EQ(out_.size(), 79902u);
+  EXPECT_EQ(out_.front(), 200);
+  EXPECT_EQ(out_[39901], 5);    // the head ends with W[S - 98]
+  EXPECT_EQ(out_[40000], 99);   // the tail starts with W[99]
+  EXPECT_EQ(out_.back(), 60);
+}
+
+}  // namespace
+}  // namespace slowdown

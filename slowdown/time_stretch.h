@@ -1,0 +1,37 @@
+// The time-stretch engine of DAWDLE: cuts the sound data into segments of about 28 ms that
+// end where the waveform rises through the mid level 128, and writes each segment twice,
+// the two copies joined by a 98-sample cross-fade. Bytes in, bytes out: the run owns the
+// buffer, the probe length bookkeeping and the writes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "slowdown/cross_fade.h"
+
+namespace slowdown {
+
+// Samples in 28 ms at `sampleRate`, rounded half to even.
+int NominalLength(std::int32_t sampleRate);
+
+// Result of CutSegment: either run-off (no segment end before the end of the buffer) or the
+// 1-based position where the next segment starts.
+struct Cut {
+  bool runOff;
+  std::size_t nextStart;
+};
+
+// Finds the end of the segment that starts at the 1-based `segmentStart` (1..n) by probing
+// `probeLength` samples further on and searching forward or backward from there for a
+// rising crossing of the mid level. Segments have no length limit. A probe length of 0 on
+// a sample above 128 gives the one-sample segment at `segmentStart`, so a run always ends.
+Cut CutSegment(std::span<const std::uint8_t> buffer, std::size_t segmentStart, std::size_t probeLength);
+
+// Replaces out's contents with the stretched segment: 2S - 98 bytes (the segment up to its
+// last 98 samples, the cross-fade, the segment from its 99th sample on), or the segment
+// twice (2S bytes) when S <= 98. Reusing `out` avoids any allocation once it has grown.
+void StretchSegment(std::span<const std::uint8_t> segment, std::vector<std::uint8_t>& out);
+
+}  // namespace slowdown
