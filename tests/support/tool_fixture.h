@@ -1,0 +1,89 @@
+// Test support for whole runs of the tools: a temporary working directory, recordings
+// written byte by byte, and files read back.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace tool_test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A plain Creative Voice header: signature, data offset 26, version 0x010A, check code,
+// one sound block (type 1) whose length field says `blockLength`, the time constant and
+// the pack byte.
+inline Bytes VocHeaderBytes(std::uint8_t timeConstant, std::uint8_t pack = 0,
+                            std::uint32_t blockLength = 0) {
+  std::string signature = "Creative Voice File\x1A";
+  Bytes header(signature.begin(), signature.end());
+  for (std::uint8_t b : {0x1A, 0x00, 0x0A, 0x01, 0x29, 0x11, 0x01}) header.push_back(b);
+  header.push_back(std::uint8_t(blockLength));
+  header.push_back(std::uint8_t(blockLength >> 8));
+  header.push_back(std::uint8_t(blockLength >> 16));
+  header.push_back(timeConstant);
+  header.push_back(pack);
+  return header;
+}
+
+inline Bytes Concat(Bytes a, const Bytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+inline void WriteFile(const std::string& name, const Bytes& bytes) {
+  std::ofstream out(name, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+inline Bytes ReadFile(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// A recording of `count` samples: a wave that rises through 128 now and then, as
+// speech does, with a final terminator byte 0 when `terminated`.
+inline Bytes Wave(std::size_t count, unsigned seed = 7) {
+  Bytes samples(count);
+  std::uint32_t state = seed;
+  for (std::size_t i = 0; i < count; ++i) {
+    state = state * 1103515245u + 12345u;
+    int swing = int((i * 37) % 300) - 150;
+    int noise = int((state >> 16) % 41) - 20;
+    samples[i] = std::uint8_t(std::clamp(128 + swing / 2 + noise, 0, 255));
+  }
+  return samples;
+}
+
+// Runs each test in a fresh temporary directory as the working directory.
+class InTemporaryDirectory : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = std::filesystem::current_path();
+    std::string pattern = (std::filesystem::temp_directory_path() / "voctest-XXXXXX").string();
+    directory_ = mkdtemp(pattern.data());
+    std::filesystem::current_path(directory_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(directory_);
+  }
+  bool Exists(const std::string& name) const { return std::filesystem::exists(directory_ / name); }
+
+  std::filesystem::path previous_;
+  std::filesystem::path directory_;
+};
+
+// The 24-bit block length at offset 27.
+inline std::uint32_t BlockLength(const Bytes& file) {
+  return file[27] | file[28] << 8 | file[29] << 16;
+}
+
+}  // namespace tool_test
