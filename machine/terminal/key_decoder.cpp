@@ -1,0 +1,217 @@
+// Decoding works on the held bytes from the front: each step recognises one key, one mouse
+// report or one sequence to drop, or stops because the bytes end inside a sequence. Escape
+// sequences are recognised in this order: a key of the table (a prefix of one waits for
+// more), a mouse report, any other well-formed CSI or SS3 sequence (dropped, so unknown
+// keys never turn into stray characters), Alt with a letter, and else the ESC key alone.
+#include "machine/terminal/key_decoder.h"
+
+#include <array>
+#include <charconv>
+#include <optional>
+#include <utility>
+
+#include "machine/cp437.h"
+
+namespace machine {
+namespace {
+
+constexpr char kEsc = '\x1b';
+
+struct Recognition {
+  enum Kind { kKey, kMouse, kDropped, kIncomplete, kUnknown };
+  Kind kind = kUnknown;
+  std::size_t length = 0;
+  KeyCode key = 0;
+  std::optional<MouseEvent> mouse = std::nullopt;
+};
+
+// Control bytes with a key of their own; every other byte below 0x80 is its character.
+constexpr std::array<std::pair<char, KeyCode>, 5> kControlKeys = {{
+    {'\r', key::kEnter},
+    {'\n', key::kEnter},
+    {'\t', key::kTab},
+    {'\x7f', key::kBackspace},
+    {'\b', key::kBackspace},
+}};
+
+KeyCode plainKey(char byte) {
+  for (const auto& [control, code] : kControlKeys) {
+    if (byte == control) return code;
+  }
+  return charKey(byte);
+}
+
+// The BIOS scan code of Alt with a letter, by keyboard row; 0 for anything else.
+std::uint8_t altScanCode(char letter) {
+  struct Row {
+    std::string_view letters;
+    std::uint8_t firstScan;
+  };
+  constexpr std::array<Row, 3> kRows = {{{"QWERTYUIOP", 0x10}, {"ASDFGHJKL", 0x1E}, {"ZXCVBNM", 0x2C}}};
+  char upper = (letter >= 'a' && letter <= 'z') ? char(letter - 'a' + 'A') : letter;
+  for (const Row& row : kRows) {
+    std::size_t at = row.letters.find(upper);
+    if (at != std::string_view::npos) return std::uint8_t(row.firstScan + at);
+  }
+  return 0;
+}
+
+// A mouse report as a left-button event; other buttons and the wheel give nothing.
+std::optional<MouseEvent> leftButtonEvent(int code, int column, int row, bool released) {
+  constexpr int kWheel = 64;
+  constexpr int kButtonBits = 3;
+  if ((code & kWheel) != 0 || (code & kButtonBits) != 0) return std::nullopt;
+  return MouseEvent{column, row, !released};
+}
+
+Recognition fromTable(std::string_view text, const KeySequenceTable& sequences) {
+  Recognition found{Recognition::kUnknown};
+  for (const KeySequence& sequence : sequences) {
+    if (text.starts_with(sequence.bytes) && sequence.bytes.size() > found.length) {
+      found = {Recognition::kKey, sequence.bytes.size(), sequence.key};
+    } else if (found.kind != Recognition::kKey && sequence.bytes.starts_with(text)) {
+      found.kind = Recognition::kIncomplete;
+    }
+  }
+  return found;
+}
+
+// Three decimal numbers separated by semicolons, and nothing else.
+bool parseThreeNumbers(std::string_view text, std::array<int, 3>& numbers) {
+  const char* cursor = text.data();
+  const char* stop = text.data() + text.size();
+  for (std::size_t index = 0; index < numbers.size(); ++index) {
+    if (index > 0 && (cursor == stop || *cursor++ != ';')) return false;
+    auto [next, error] = std::from_chars(cursor, stop, numbers[index]);
+    if (error != std::errc()) return false;
+    cursor = next;
+  }
+  return cursor == stop;
+}
+
+// "ESC [ < code ; column ; row M" (pressed or dragged) or "... m" (released), 1-based cells.
+Recognition sgrMouse(std::string_view text) {
+  constexpr std::size_t kStart = 3;
+  std::size_t end = text.find_first_not_of("0123456789;", kStart);
+  if (end == std::string_view::npos) return {Recognition::kIncomplete};
+  std::array<int, 3> numbers{};
+  char last = text[end];
+  if (last < 0x40 || last >= 0x7f) return {Recognition::kUnknown};
+  if ((last != 'M' && last != 'm') || !parseThreeNumbers(text.substr(kStart, end - kStart), numbers)) {
+    return {Recognition::kDropped, end + 1};
+  }
+  return {Recognition::kMouse, end + 1, 0,
+          leftButtonEvent(numbers[0], numbers[1] - 1, numbers[2] - 1, last == 'm')};
+}
+
+// "ESC [ M b x y", each of the three a byte offset by 32 (cells counted from 1).
+Recognition x10Mouse(std::string_view text) {
+  constexpr std::size_t kLength = 6;
+  if (text.size() < kLength) return {Recognition::kIncomplete};
+  int code = std::uint8_t(text[3]) - 32;
+  int column = std::uint8_t(text[4]) - 33;
+  int row = std::uint8_t(text[5]) - 33;
+  bool released = (code & 3) == 3;
+  return {Recognition::kMouse, kLength, 0,
+          leftButtonEvent(released ? code & ~3 : code, column, row, released)};
+}
+
+// A CSI (ESC [ parameters final) or SS3 (ESC O final) sequence that no table names.
+Recognition controlSequence(std::string_view text) {
+  if (text[1] == 'O') {
+    if (text.size() < 3) return {Recognition::kIncomplete};
+    return {text[2] >= 0x20 && text[2] < 0x7f ? Recognition::kDropped : Recognition::kUnknown, 3};
+  }
+  for (std::size_t at = 2; at < text.size(); ++at) {
+    char byte = text[at];
+    if (byte >= 0x40 && byte < 0x7f) return {Recognition::kDropped, at + 1};
+    if (byte < 0x20 || byte >= 0x40) return {Recognition::kUnknown};
+  }
+  return {Recognition::kIncomplete};
+}
+
+Recognition recognizeEscape(std::string_view text, const KeySequenceTable& sequences) {
+  if (text.size() == 1) return {Recognition::kIncomplete};
+  Recognition table = fromTable(text, sequences);
+  if (table.kind != Recognition::kUnknown) return table;
+  if (text.starts_with("\x1b[<")) return sgrMouse(text);
+  if (text.starts_with("\x1b[M")) return x10Mouse(text);
+  if (text[1] == '[' || text[1] == 'O') return controlSequence(text);
+  if (std::uint8_t scan = altScanCode(text[1])) return {Recognition::kKey, 2, extendedKey(scan)};
+  return {Recognition::kUnknown};
+}
+
+// The length of the UTF-8 character a lead byte starts, or 0 for a byte that starts none.
+std::size_t utf8Length(std::uint8_t lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// A UTF-8 character as its code page 437 key; characters the code page lacks are dropped.
+std::size_t decodeUtf8(std::string_view text, bool final, DecodedInput out) {
+  std::size_t length = utf8Length(std::uint8_t(text[0]));
+  if (length == 0) return 1;
+  if (text.size() < length) return final ? 1 : 0;
+  char32_t codePoint = std::uint8_t(text[0]) & (0x7F >> length);
+  for (std::size_t at = 1; at < length; ++at) {
+    std::uint8_t byte = std::uint8_t(text[at]);
+    if ((byte & 0xC0) != 0x80) return 1;
+    codePoint = (codePoint << 6) | (byte & 0x3F);
+  }
+  if (std::uint8_t character = unicodeToCp437(codePoint)) out.keys.push_back(charKey(char(character)));
+  return length;
+}
+
+}  // namespace
+
+KeyDecoder::KeyDecoder(KeySequenceTable sequences) : sequences_(std::move(sequences)) {}
+
+void KeyDecoder::decode(std::string_view bytes, TimePoint now, DecodedInput out) {
+  if (holding() && now >= deadline()) consume(true, out);
+  if (!bytes.empty()) lastByte_ = now;
+  held_.append(bytes);
+  consume(false, out);
+}
+
+void KeyDecoder::finish(DecodedInput out) { consume(true, out); }
+
+// Decodes from the front of the held bytes until they end inside a sequence; with `final`
+// nothing more can follow, so every step decodes something.
+void KeyDecoder::consume(bool final, DecodedInput out) {
+  std::size_t position = 0;
+  while (position < held_.size()) {
+    std::string_view text = std::string_view(held_).substr(position);
+    std::size_t used = 1;
+    if (text[0] == kEsc) {
+      used = decodeEscape(text, final, out);
+    } else if (std::uint8_t(text[0]) >= 0x80) {
+      used = decodeUtf8(text, final, out);
+    } else {
+      out.keys.push_back(plainKey(text[0]));
+    }
+    if (used == 0) break;
+    position += used;
+  }
+  held_.erase(0, position);
+}
+
+std::size_t KeyDecoder::decodeEscape(std::string_view text, bool final, DecodedInput out) const {
+  Recognition found = recognizeEscape(text, sequences_);
+  if (found.kind == Recognition::kIncomplete && !final) return 0;
+  if (found.kind == Recognition::kIncomplete && text.size() == 2) {
+    found = {Recognition::kKey, 2, extendedKey(altScanCode(text[1]))};
+    if (found.key == 0) found = {Recognition::kUnknown};
+  }
+  if (found.kind == Recognition::kKey) out.keys.push_back(found.key);
+  if (found.kind == Recognition::kMouse && found.mouse) out.mouse.push_back(*found.mouse);
+  if (found.kind == Recognition::kKey || found.kind == Recognition::kMouse ||
+      found.kind == Recognition::kDropped) {
+    return found.length;
+  }
+  out.keys.push_back(key::kEscape);
+  return 1;
+}
+
+}  // namespace machine

@@ -1,0 +1,54 @@
+// Turns the bytes a terminal (or a script on standard input) sends into BIOS key codes and
+// mouse reports. Plain bytes become character keys, UTF-8 characters become their code page
+// 437 codes, escape sequences are looked up in a key table, and xterm mouse reports (SGR
+// 1006 and the older X10 form) become left-button events. A sequence cut short at the end
+// of the bytes is held for the next call; a held ESC that nothing follows within kEscapeWait
+// is the ESC key. The decoder does no input or output of its own: bytes and the time go in,
+// keys and mouse events come out.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "machine/input.h"
+#include "machine/terminal/key_sequences.h"
+
+namespace machine {
+
+// Where decoded input is appended.
+struct DecodedInput {
+  std::deque<KeyCode>& keys;
+  std::deque<MouseEvent>& mouse;
+};
+
+class KeyDecoder {
+ public:
+  using TimePoint = std::chrono::steady_clock::time_point;
+  // How long an ESC waits for the rest of a sequence before it counts as the ESC key.
+  static constexpr std::chrono::milliseconds kEscapeWait{25};
+
+  explicit KeyDecoder(KeySequenceTable sequences = xtermKeySequences());
+
+  // Decodes `bytes`, which arrived at `now`, after whatever was held back. Call it with no
+  // bytes to let time pass, so that a held ESC becomes a key once its wait is over.
+  void decode(std::string_view bytes, TimePoint now, DecodedInput out);
+  // Decodes what is held back as if nothing could follow (the input has ended).
+  void finish(DecodedInput out);
+
+  bool holding() const { return !held_.empty(); }
+  // When the held bytes are decoded even if nothing follows them.
+  TimePoint deadline() const { return lastByte_ + kEscapeWait; }
+
+ private:
+  void consume(bool final, DecodedInput out);
+  std::size_t decodeEscape(std::string_view text, bool final, DecodedInput out) const;
+
+  KeySequenceTable sequences_;
+  std::string held_;
+  TimePoint lastByte_{};
+};
+
+}  // namespace machine

@@ -1,0 +1,93 @@
+// The built-in key table, and the terminfo look-up that extends it. Terminfo is read with
+// setupterm on a private terminal record that is freed at once, so nothing is drawn and the
+// terminal's modes are not touched.
+#include "machine/terminal/key_sequences.h"
+
+#include <curses.h>
+#include <term.h>
+
+#include <unistd.h>
+
+#include <array>
+
+namespace machine {
+namespace {
+
+struct NamedKey {
+  const char* capability;
+  KeyCode key;
+};
+
+constexpr std::array kTerminfoKeys = {
+    NamedKey{"kcuu1", key::kUp},        NamedKey{"kcud1", key::kDown},
+    NamedKey{"kcub1", key::kLeft},      NamedKey{"kcuf1", key::kRight},
+    NamedKey{"khome", key::kHome},      NamedKey{"kend", key::kEnd},
+    NamedKey{"kich1", key::kInsert},    NamedKey{"kdch1", key::kDelete},
+    NamedKey{"kpp", key::kPageUp},      NamedKey{"knp", key::kPageDown},
+    NamedKey{"kcbt", key::kShiftTab},   NamedKey{"kLFT5", key::kCtrlLeft},
+    NamedKey{"kRIT5", key::kCtrlRight}, NamedKey{"kEND5", key::kCtrlEnd},
+    NamedKey{"kf1", key::function(1)},  NamedKey{"kf2", key::function(2)},
+    NamedKey{"kf3", key::function(3)},  NamedKey{"kf4", key::function(4)},
+    NamedKey{"kf5", key::function(5)},  NamedKey{"kf6", key::function(6)},
+    NamedKey{"kf7", key::function(7)},  NamedKey{"kf8", key::function(8)},
+    NamedKey{"kf9", key::function(9)},  NamedKey{"kf10", key::function(10)},
+};
+
+// A terminfo string capability, or empty when the entry lacks it.
+std::string capability(const char* name) {
+  char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  return value;
+}
+
+void addTerminfoKeys(KeySequenceTable& table) {
+  TERMINAL* previous = cur_term;
+  int status = 0;
+  if (setupterm(nullptr, STDIN_FILENO, &status) != OK) return;
+  TERMINAL* own = cur_term;
+  for (const NamedKey& named : kTerminfoKeys) {
+    std::string bytes = capability(named.capability);
+    if (bytes.size() > 1 && bytes[0] == '\x1b') table.push_back({bytes, named.key});
+  }
+  set_curterm(previous);
+  del_curterm(own);
+}
+
+}  // namespace
+
+KeySequenceTable xtermKeySequences() {
+  return {
+      {"\x1b[A", key::kUp},          {"\x1bOA", key::kUp},
+      {"\x1b[B", key::kDown},        {"\x1bOB", key::kDown},
+      {"\x1b[D", key::kLeft},        {"\x1bOD", key::kLeft},
+      {"\x1b[C", key::kRight},       {"\x1bOC", key::kRight},
+      {"\x1b[H", key::kHome},        {"\x1bOH", key::kHome},
+      {"\x1b[1~", key::kHome},       {"\x1b[7~", key::kHome},
+      {"\x1b[F", key::kEnd},         {"\x1bOF", key::kEnd},
+      {"\x1b[4~", key::kEnd},        {"\x1b[8~", key::kEnd},
+      {"\x1b[2~", key::kInsert},     {"\x1b[3~", key::kDelete},
+      {"\x1b[5~", key::kPageUp},     {"\x1b[6~", key::kPageDown},
+      {"\x1b[Z", key::kShiftTab},    {"\x1b[1;5D", key::kCtrlLeft},
+      {"\x1b[1;5C", key::kCtrlRight}, {"\x1b[1;5F", key::kCtrlEnd},
+      {"\x1b[4;5~", key::kCtrlEnd},  {"\x1b[8^", key::kCtrlEnd},
+      {"\x1bOd", key::kCtrlLeft},    {"\x1bOc", key::kCtrlRight},
+      {"\x1bOP", key::function(1)},  {"\x1b[11~", key::function(1)},
+      {"\x1bOQ", key::function(2)},  {"\x1b[12~", key::function(2)},
+      {"\x1bOR", key::function(3)},  {"\x1b[13~", key::function(3)},
+      {"\x1bOS", key::function(4)},  {"\x1b[14~", key::function(4)},
+      {"\x1b[15~", key::function(5)}, {"\x1b[17~", key::function(6)},
+      {"\x1b[18~", key::function(7)}, {"\x1b[19~", key::function(8)},
+      {"\x1b[20~", key::function(9)}, {"\x1b[21~", key::function(10)},
+      {"\x1b[[A", key::function(1)}, {"\x1b[[B", key::function(2)},
+      {"\x1b[[C", key::function(3)}, {"\x1b[[D", key::function(4)},
+      {"\x1b[[E", key::function(5)},
+  };
+}
+
+KeySequenceTable terminalKeySequences() {
+  KeySequenceTable table = xtermKeySequences();
+  addTerminfoKeys(table);
+  return table;
+}
+
+}  // namespace machine

@@ -1,0 +1,28 @@
+// The escape sequences that terminals send for special keys, each with the BIOS key code it
+// stands for. The built-in table covers the usual xterm, tmux, screen and rxvt forms (cursor
+// and application mode); the terminal's terminfo entry can add its own forms.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "machine/keys.h"
+
+namespace machine {
+
+struct KeySequence {
+  std::string bytes;
+  KeyCode key;
+};
+
+using KeySequenceTable = std::vector<KeySequence>;
+
+// The sequences every terminal emulator in common use sends.
+KeySequenceTable xtermKeySequences();
+
+// The key strings of the terminfo entry named by TERM (including the extended names kLFT5,
+// kRIT5 and kEND5), added to the built-in table; the built-in table alone when TERM names
+// no entry.
+KeySequenceTable terminalKeySequences();
+
+}  // namespace machine

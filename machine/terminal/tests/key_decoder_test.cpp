@@ -1,0 +1,207 @@
+// The key decoder: a table of byte strings with the keys and mouse events they must give,
+// in the forms xterm, tmux, screen and rxvt send; then the timing of a lone ESC and of
+// sequences split across reads.
+#include "machine/terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace machine {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Decoded {
+  std::vector<KeyCode> keys;
+  std::vector<MouseEvent> mouse;
+  bool operator==(const Decoded&) const = default;
+};
+
+// Feeds the decoder and collects what it gives, starting from a fixed instant.
+class DecoderFixture : public ::testing::Test {
+ protected:
+  void feed(std::string_view bytes, std::chrono::milliseconds at) {
+    decoder_.decode(bytes, start_ + at, {keys_, mouse_});
+  }
+  void finish() { decoder_.finish({keys_, mouse_}); }
+  Decoded taken() {
+    Decoded result{{keys_.begin(), keys_.end()}, {mouse_.begin(), mouse_.end()}};
+    keys_.clear();
+    mouse_.clear();
+    return result;
+  }
+  std::vector<KeyCode> keys() { return taken().keys; }
+
+  KeyDecoder decoder_;
+  KeyDecoder::TimePoint start_ = KeyDecoder::TimePoint(1h);
+  std::deque<KeyCode> keys_;
+  std::deque<MouseEvent> mouse_;
+};
+
+struct KeyCase {
+  const char* name;
+  std::string bytes;
+  std::vector<KeyCode> keys;
+};
+
+KeyCode alt(std::uint8_t scan) { return extendedKey(scan); }
+
+const std::vector<KeyCase> kKeyCases = {
+    {"printable", "aZ 9~", {charKey('a'), charKey('Z'), charKey(' '), charKey('9'), charKey('~')}},
+    {"enter from CR and LF", "\r\n", {key::kEnter, key::kEnter}},
+    {"tab and backspace forms", "\t\x7f\b", {key::kTab, key::kBackspace, key::kBackspace}},
+    {"shift tab", "\x1b[Z", {key::kShiftTab}},
+    {"arrows in cursor mode", "\x1b[A\x1b[B\x1b[D\x1b[C",
+     {key::kUp, key::kDown, key::kLeft, key::kRight}},
+    {"arrows in application mode", "\x1bOA\x1bOB\x1bOD\x1bOC",
+     {key::kUp, key::kDown, key::kLeft, key::kRight}},
+    {"home and end of xterm", "\x1b[H\x1b[F\x1bOH\x1bOF",
+     {key::kHome, key::kEnd, key::kHome, key::kEnd}},
+    {"home and end of tmux and screen", "\x1b[1~\x1b[4~", {key::kHome, key::kEnd}},
+    {"home and end of rxvt", "\x1b[7~\x1b[8~", {key::kHome, key::kEnd}},
+    {"editing block", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~",
+     {key::kInsert, key::kDelete, key::kPageUp, key::kPageDown}},
+    {"F1 to F4 of xterm", "\x1bOP\x1bOQ\x1bOR\x1bOS",
+     {key::function(1), key::function(2), key::function(3), key::function(4)}},
+    {"F1 to F4 of vt220", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~",
+     {key::function(1), key::function(2), key::function(3), key::function(4)}},
+    {"F5 to F10", "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
+     {key::function(5), key::function(6), key::function(7), key::function(8), key::function(9),
+      key::function(10)}},
+    {"F1 and F5 of the Linux console", "\x1b[[A\x1b[[E", {key::function(1), key::function(5)}},
+    {"ctrl arrows and ctrl end of xterm", "\x1b[1;5D\x1b[1;5C\x1b[1;5F",
+     {key::kCtrlLeft, key::kCtrlRight, key::kCtrlEnd}},
+    {"ctrl arrows and ctrl end of rxvt", "\x1bOd\x1bOc\x1b[8^",
+     {key::kCtrlLeft, key::kCtrlRight, key::kCtrlEnd}},
+    {"alt letters by keyboard row", "\x1bq\x1bP\x1b" "a\x1bL\x1bz\x1bM",
+     {alt(0x10), alt(0x19), alt(0x1E), alt(0x26), alt(0x2C), alt(0x32)}},
+    {"ESC before ESC", "\x1b\x1b[A", {key::kEscape, key::kUp}},
+    {"ESC before a digit", "\x1b" "5", {key::kEscape, charKey('5')}},
+    {"unknown sequences are dropped", "\x1b[1;3P\x1b[99~\x1bOx" "a", {charKey('a')}},
+    {"UTF-8 characters become code page 437", "\xc3\xa9\xe2\x95\x94\xc2\xbd",
+     {charKey('\x82'), charKey('\xc9'), charKey('\xab')}},
+    {"characters outside code page 437 are dropped", "\xe2\x82\xac" "b", {charKey('b')}},
+    {"a stray continuation byte is dropped", "\x80" "c", {charKey('c')}},
+    {"ctrl letters stay characters", "\x01\x1a", {charKey('\x01'), charKey('\x1a')}},
+};
+
+TEST_F(DecoderFixture, DecodesEveryKeyOfTheTable) {
+  for (const KeyCase& c : kKeyCases) {
+    feed(c.bytes, 0ms);
+    finish();
+    EXPECT_EQ(keys(), c.keys) << c.name;
+  }
+}
+
+struct MouseCase {
+  const char* name;
+  std::string bytes;
+  std::vector<MouseEvent> events;
+};
+
+const std::vector<MouseCase> kMouseCases = {
+    {"SGR press, drag and release", "\x1b[<0;5;3M\x1b[<32;6;3M\x1b[<0;7;4m",
+     {{4, 2, true}, {5, 2, true}, {6, 3, false}}},
+    {"SGR with modifier bits", "\x1b[<16;10;20M", {{9, 19, true}}},
+    {"SGR right button and wheel give nothing", "\x1b[<2;5;3M\x1b[<2;5;3m\x1b[<64;5;3M", {}},
+    {"SGR malformed report is dropped", "\x1b[<0;5M\x1b[<0;5;3;9M", {}},
+    {"X10 press and release", "\x1b[M !!\x1b[M#%&", {{0, 0, true}, {4, 5, false}}},
+};
+
+TEST_F(DecoderFixture, DecodesLeftButtonMouseReports) {
+  for (const MouseCase& c : kMouseCases) {
+    feed(c.bytes + "x", 0ms);
+    EXPECT_EQ(taken(), (Decoded{{charKey('x')}, c.events})) << c.name;
+  }
+}
+
+TEST_F(DecoderFixture, LoneEscapeBecomesAKeyOnlyAfterItsWait) {
+  feed("\x1b", 0ms);
+  feed("", 24ms);
+  EXPECT_TRUE(keys().empty());
+  EXPECT_EQ(decoder_.deadline(), start_ + KeyDecoder::kEscapeWait);
+  feed("", 25ms);
+  EXPECT_EQ(keys(), std::vector<KeyCode>{key::kEscape});
+  EXPECT_FALSE(decoder_.holding());
+}
+
+TEST_F(DecoderFixture, SequenceSplitAcrossReadsWithinTheWaitIsOneKey) {
+  feed("\x1b", 0ms);
+  feed("[1;", 10ms);
+  feed("5", 30ms);
+  EXPECT_TRUE(keys().empty());
+  feed("D", 50ms);
+  EXPECT_EQ(keys(), std::vector<KeyCode>{key::kCtrlLeft});
+}
+
+TEST_F(DecoderFixture, BytesAfterTheWaitFollowASeparateEscape) {
+  feed("\x1b", 0ms);
+  feed("[A", 40ms);
+  EXPECT_EQ(keys(), (std::vector<KeyCode>{key::kEscape, charKey('['), charKey('A')}));
+}
+
+TEST_F(DecoderFixture, HeldPrefixesResolveWhenTheWaitEnds) {
+  struct Case {
+    std::string bytes;
+    std::vector<KeyCode> keys;
+  };
+  const std::vector<Case> cases = {
+      {"\x1bO", {alt(0x18)}},
+      {"\x1b[", {key::kEscape, charKey('[')}},
+      {"\x1b[1;5", {key::kEscape, charKey('['), charKey('1'), charKey(';'), charKey('5')}},
+      {"\x1b[<0;5", {key::kEscape, charKey('['), charKey('<'), charKey('0'), charKey(';'),
+                     charKey('5')}},
+  };
+  for (const Case& c : cases) {
+    feed(c.bytes, 0ms);
+    EXPECT_TRUE(keys().empty()) << c.bytes.substr(1);
+    feed("", 100ms);
+    EXPECT_EQ(keys(), c.keys) << c.bytes.substr(1);
+  }
+}
+
+TEST_F(DecoderFixture, FinishDecodesWhatIsHeldAtOnce) {
+  feed("a\x1b", 0ms);
+  EXPECT_TRUE(decoder_.holding());
+  finish();
+  EXPECT_EQ(keys(), (std::vector<KeyCode>{charKey('a'), key::kEscape}));
+  EXPECT_FALSE(decoder_.holding());
+}
+
+TEST_F(DecoderFixture, SplitUtf8CharacterWaitsForItsRest) {
+  feed("\xe2\x95", 0ms);
+  EXPECT_TRUE(keys().empty());
+  feed("\x9d", 1ms);
+  EXPECT_EQ(keys(), std::vector<KeyCode>{charKey('\xbc')});
+}
+
+// Forms that only the terminfo entry knows: without it, vt52's Up would be Alt+A and the
+// Insert of "ansi" an unknown sequence.
+TEST(KeyDecoderTable, TerminalSequencesComeFromTheEntryNamedByTerm) {
+  struct Case {
+    const char* term;
+    std::string bytes;
+    std::vector<KeyCode> withEntry;
+    std::vector<KeyCode> builtInOnly;
+  };
+  const std::vector<Case> cases = {
+      {"vt52", "\x1b" "A\x1bP", {key::kUp, key::function(1)}, {extendedKey(0x1E), extendedKey(0x19)}},
+      {"ansi", "\x1b[L", {key::kInsert}, {}},
+      {"no-such-terminal", "\x1b" "A", {extendedKey(0x1E)}, {extendedKey(0x1E)}},
+  };
+  for (const Case& c : cases) {
+    setenv("TERM", c.term, 1);
+    std::deque<KeyCode> keys;
+    std::deque<MouseEvent> mouse;
+    KeyDecoder(terminalKeySequences()).decode(c.bytes, {}, {keys, mouse});
+    EXPECT_EQ(std::vector<KeyCode>(keys.begin(), keys.end()), c.withEntry) << c.term;
+    keys.clear();
+    KeyDecoder(xtermKeySequences()).decode(c.bytes, {}, {keys, mouse});
+    EXPECT_EQ(std::vector<KeyCode>(keys.begin(), keys.end()), c.builtInOnly) << c.term;
+  }
+}
+
+}  // namespace
+}  // namespace machine
