@@ -1,0 +1,75 @@
+// The byte-file layer: small file operations on the layer's own handle numbers, with DOS
+// name rules on the POSIX file system. Names hold 1 to 64 characters; "/" and "\" both
+// separate directories; each existing component matches case-insensitively (its exact
+// spelling first); a dot-file is hidden; a file without any write permission bit is
+// read-only. Handles 0 to 4 are the standard devices and are never closed.
+//
+// No operation raises anything: each clears the last failure reason when it starts, records
+// a reason when it fails and gives the plain failure result (false, kNoHandle, -1).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "frame/tool.h"
+
+namespace frame {
+
+using FileHandle = std::int16_t;
+constexpr FileHandle kNoHandle = -1;
+using ByteBuffer = std::vector<std::uint8_t>;
+
+// Whether a file (plain, read-only or hidden; never a directory) matches the name, which may
+// hold wildcards. No match records no reason; a directory that cannot be searched does.
+bool FileFind(const std::string& name);
+// Creates the file, or truncates an existing one, to length 0 and closes it at once.
+// A read-only file is refused.
+void FileCreate(const std::string& name);
+// Opens for reading and writing; kNoHandle on failure, and for a read-only file.
+FileHandle FileOpen(const std::string& name);
+// Opens for reading only: how the tools open the source, which they never write.
+FileHandle FileOpenForReading(const std::string& name);
+// Reads buffer.size() bytes into the buffer from the current position and gives the number
+// delivered, or -1 on an error or an empty buffer. A short read (end of file) keeps the tail
+// of the buffer as it was and records a failure.
+std::int32_t FileRead(FileHandle handle, ByteBuffer& buffer);
+// Writes every byte at the current position. The bytes may wait in the handle's buffer, so a
+// failure of the disk shows at a later FileWrite, at FileFlush or (recorded only) at FileClose.
+bool FileWrite(FileHandle handle, const ByteBuffer& buffer);
+bool FileWrite(FileHandle handle, std::span<const std::uint8_t> bytes);
+// Sends the bytes waiting in the handle's buffer to the disk; false if any were lost.
+bool FileFlush(FileHandle handle);
+// The file's length; the position stays where it was. -1 on failure.
+std::int32_t FileLength(FileHandle handle);
+// Closes the handle. Handles 0 to 4 (as unsigned numbers) are refused as bad handles.
+void FileClose(FileHandle handle);
+// Deletes a file; a read-only file or a directory is refused.
+bool FileDelete(const std::string& name);
+// The window kit's query: 1 when an ordinary file (not hidden) matches, 2 when only a
+// directory does, 0 when nothing does, a negated DOS error code when the search fails
+// (-2 for a name the query cannot take: empty or over 63 characters, -3 for a path that
+// does not exist, -5 for a directory that may not be read).
+int FileExists(const std::string& name);
+// Whether two names denote the same existing file, however each is spelled or linked.
+bool SameFile(const std::string& a, const std::string& b);
+// "" after a successful operation, else why the last one failed.
+std::string LastFailureReason();
+
+bool HasWildcards(const std::string& name);
+// The tool's test that a named file exists: false for names with wildcards; DAWDLE asks
+// FileFind, REPRISE takes only the result 1 of FileExists.
+bool SourceExists(Tool tool, const std::string& name);
+
+struct PreparedFiles {
+  FileHandle source = kNoHandle;
+  FileHandle target = kNoHandle;
+};
+// Deletes an existing target (found by the tool's existence test), creates it empty, opens
+// it, and opens the source for reading. The caller tests the handles. When both names denote
+// the same file nothing is touched and both handles are kNoHandle.
+PreparedFiles PrepareTarget(Tool tool, const std::string& sourceName,
+                            const std::string& targetName);
+
+}  // namespace frame

@@ -1,0 +1,80 @@
+// The operations that take a name and work on one file: create, open, delete. The name is
+// resolved by the DOS name rules first; a read-only file (no write permission bit at all) is
+// refused by create, open for writing and delete, whoever runs the program, as DOS refuses it.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "frame/dos_path.h"
+#include "frame/failure_reason.h"
+#include "frame/file_layer.h"
+#include "frame/handle_table.h"
+
+namespace frame {
+namespace {
+
+bool IsReadOnlyMode(mode_t mode) { return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
+
+bool RefuseReadOnly(const struct stat& status) {
+  if (S_ISDIR(status.st_mode) || !IsReadOnlyMode(status.st_mode)) return false;
+  RecordFailure("access denied: the file is read-only");
+  return true;
+}
+
+// Only regular files are opened: a pipe or a device would block or mean nothing as a
+// recording. O_NONBLOCK keeps the open itself from waiting on a pipe; it has no effect on
+// the reads and writes of a regular file.
+FileHandle OpenExisting(const std::string& name, bool writable) {
+  ClearFailure();
+  std::optional<std::string> path = PathOfSingleFile(name);
+  if (!path) return kNoHandle;
+  int descriptor = open(path->c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK);
+  if (descriptor < 0) {
+    RecordSystemError(errno);
+    return kNoHandle;
+  }
+  struct stat status;
+  bool usable = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+  if (!usable) RecordFailure("not a file");
+  if (usable && writable && RefuseReadOnly(status)) usable = false;
+  FileHandle handle = usable ? AddOpenFile(descriptor, writable) : kNoHandle;
+  if (handle == kNoHandle) close(descriptor);
+  return handle;
+}
+
+}  // namespace
+
+void FileCreate(const std::string& name) {
+  ClearFailure();
+  std::optional<std::string> path = PathOfSingleFile(name);
+  if (!path) return;
+  struct stat status;
+  if (stat(path->c_str(), &status) == 0 && RefuseReadOnly(status)) return;
+  int descriptor = open(path->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (descriptor < 0) {
+    RecordSystemError(errno);
+    return;
+  }
+  close(descriptor);
+}
+
+FileHandle FileOpen(const std::string& name) { return OpenExisting(name, true); }
+
+FileHandle FileOpenForReading(const std::string& name) { return OpenExisting(name, false); }
+
+bool FileDelete(const std::string& name) {
+  ClearFailure();
+  std::optional<std::string> path = PathOfSingleFile(name);
+  if (!path) return false;
+  struct stat status;
+  if (lstat(path->c_str(), &status) == 0 && RefuseReadOnly(status)) return false;
+  if (unlink(path->c_str()) != 0) {
+    RecordSystemError(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace frame

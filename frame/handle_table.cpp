@@ -1,0 +1,73 @@
+// The table is a vector indexed by handle - 5; a closed handle leaves an empty slot that the
+// next open takes again.
+#include "frame/handle_table.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <limits>
+#include <memory>
+
+#include "frame/failure_reason.h"
+
+namespace frame {
+namespace {
+
+std::vector<std::unique_ptr<OpenFile>>& Slots() {
+  static std::vector<std::unique_ptr<OpenFile>> slots;
+  return slots;
+}
+
+std::size_t FreeSlot() {
+  std::vector<std::unique_ptr<OpenFile>>& slots = Slots();
+  for (std::size_t slot = 0; slot < slots.size(); ++slot) {
+    if (!slots[slot]) return slot;
+  }
+  slots.emplace_back();
+  return slots.size() - 1;
+}
+
+}  // namespace
+
+FileHandle AddOpenFile(int descriptor, bool writable) {
+  std::size_t slot = FreeSlot();
+  if (slot + kFirstFileHandle > std::size_t(std::numeric_limits<FileHandle>::max())) {
+    RecordFailure("too many open files");
+    return kNoHandle;
+  }
+  Slots()[slot] = std::make_unique<OpenFile>(OpenFile{descriptor, writable, {}});
+  return FileHandle(slot + kFirstFileHandle);
+}
+
+OpenFile* FindOpenFile(FileHandle handle) {
+  std::vector<std::unique_ptr<OpenFile>>& slots = Slots();
+  if (handle >= kFirstFileHandle && std::size_t(handle - kFirstFileHandle) < slots.size()) {
+    if (OpenFile* file = slots[handle - kFirstFileHandle].get()) return file;
+  }
+  RecordFailure("bad file handle");
+  return nullptr;
+}
+
+void RemoveOpenFile(FileHandle handle) { Slots()[handle - kFirstFileHandle].reset(); }
+
+bool WriteAllBytes(int descriptor, std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = write(descriptor, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      if (written < 0) RecordSystemError(errno);
+      else RecordFailure("disk full");
+      return false;
+    }
+    bytes = bytes.subspan(std::size_t(written));
+  }
+  return true;
+}
+
+bool FlushPending(OpenFile& file) {
+  bool complete = WriteAllBytes(file.descriptor, file.pending);
+  file.pending.clear();
+  return complete;
+}
+
+}  // namespace frame

@@ -1,0 +1,379 @@
+// The byte-file layer on a temporary directory: searches, opens, reads, writes, lengths,
+// closes and deletes under the DOS name rules, and the reason recorded for each failure.
+#include <fcntl.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <numeric>
+
+#include "frame/file_layer.h"
+#include "frame/tests/temp_directory.h"
+
+namespace frame {
+namespace {
+
+using testing::Exists;
+using testing::InTempDirectory;
+using testing::MakeReadOnly;
+using testing::ReadFile;
+using testing::WriteFile;
+
+ByteBuffer Bytes(std::size_t count, std::uint8_t first) {
+  ByteBuffer bytes(count);
+  std::iota(bytes.begin(), bytes.end(), first);
+  return bytes;
+}
+
+std::string AsText(const ByteBuffer& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// A name of the given length in the working directory.
+std::string NameOfLength(std::size_t length) { return std::string(length - 4, 'n') + ".voc"; }
+
+class Searches : public InTempDirectory {
+ protected:
+  void SetUp() override {
+    InTempDirectory::SetUp();
+    WriteFile("song.voc", "s");
+    WriteFile(".hidden.voc", "h");
+    WriteFile("ro.voc", "r");
+    MakeReadOnly("ro.voc");
+    std::filesystem::create_directories("Music");
+    std::filesystem::create_directories("sub");
+    WriteFile("sub/deep.voc", "d");
+    WriteFile(NameOfLength(64), "6");
+  }
+};
+
+TEST_F(Searches, FileFindTakesEveryFileAndFileExistsOnlyVisibleOnes) {
+  struct Case {
+    std::string name;
+    bool found;
+    int exists;
+  };
+  for (const Case& c : {Case{"song.voc", true, 1},
+                        {"SONG.VOC", true, 1},
+                        {".hidden.voc", true, 0},
+                        {".HIDDEN.VOC", true, 0},
+                        {"ro.voc", true, 1},
+                        {"music", false, 2},
+                        {"missing.voc", false, 0},
+                        {"*.VOC", true, 1},
+                        {"S?NG.VOC", true, 1},
+                        {"X*.VOC", false, 0},
+                        {"MU*", false, 2},
+                        {".H*", true, 0},
+                        {"SUB\\DEEP.VOC", true, 1},
+                        {"sub/DEEP.voc", true, 1},
+                        {"./Sub/../SONG.VOC", true, 1},
+                        {"s*b/deep.voc", false, -3},
+                        {"nodir/song.voc", false, -3},
+                        {"", false, -2},
+                        {NameOfLength(64), true, -2}}) {
+    EXPECT_EQ(FileFind(c.name), c.found) << c.name;
+    EXPECT_EQ(FileExists(c.name), c.exists) << c.name;
+  }
+}
+
+TEST_F(Searches, OnlyAFailedSearchRecordsAReason) {
+  EXPECT_FALSE(FileFind("missing.voc"));
+  EXPECT_EQ(LastFailureReason(), "");
+  EXPECT_FALSE(FileFind("nodir/song.voc"));
+  EXPECT_NE(LastFailureReason(), "");
+  EXPECT_TRUE(FileFind("song.voc"));
+  EXPECT_EQ(LastFailureReason(), "");
+}
+
+TEST_F(Searches, SourceExistsRefusesWildcardsAndUsesEachToolsTest) {
+  struct Case {
+    Tool tool;
+    std::string name;
+    bool exists;
+  };
+  for (const Case& c : {Case{Tool::kDawdle, "SONG.VOC", true},
+                        {Tool::kReprise, "SONG.VOC", true},
+                        {Tool::kDawdle, "*.VOC", false},
+                        {Tool::kReprise, "S?NG.VOC", false},
+                        {Tool::kDawdle, ".HIDDEN.VOC", true},
+                        {Tool::kReprise, ".HIDDEN.VOC", false},
+                        {Tool::kDawdle, "MUSIC", false},
+                        {Tool::kReprise, "MUSIC", false},
+                        {Tool::kDawdle, NameOfLength(64), true},
+                        {Tool::kReprise, NameOfLength(64), false}}) {
+    EXPECT_EQ(SourceExists(c.tool, c.name), c.exists) << c.name;
+  }
+}
+
+class Files : public InTempDirectory {};
+
+TEST_F(Files, NamesOfNoOrMoreThan64CharactersFailInEveryOperation) {
+  for (const std::string& name : {std::string(), NameOfLength(65)}) {
+    WriteFile(name.empty() ? "placeholder" : name, "content");
+    EXPECT_FALSE(FileFind(name));
+    EXPECT_NE(LastFailureReason(), "");
+    EXPECT_EQ(FileOpen(name), kNoHandle);
+    EXPECT_EQ(FileOpenForReading(name), kNoHandle);
+    FileCreate(name);
+    EXPECT_NE(LastFailureReason(), "");
+    EXPECT_FALSE(FileDelete(name));
+    EXPECT_FALSE(SameFile(name, name));
+  }
+  EXPECT_EQ(ReadFile(NameOfLength(65)), "content");
+}
+
+TEST_F(Files, ExistingComponentsMatchIgnoringCaseWithEitherSeparator) {
+  std::filesystem::create_directories("Sub/Dir");
+  WriteFile("Sub/Dir/Song.Voc", "found");
+  std::string absolute = directory.path("SUB\\DIR\\SONG.VOC");
+  std::transform(absolute.begin(), absolute.end(), absolute.begin(), ::toupper);
+  for (const std::string& name : {std::string("SUB/DIR/SONG.VOC"), std::string("sub\\dir\\song.voc"),
+                                  absolute}) {
+    FileHandle handle = FileOpenForReading(name);
+    ASSERT_NE(handle, kNoHandle) << name;
+    ByteBuffer buffer(5);
+    EXPECT_EQ(FileRead(handle, buffer), 5);
+    EXPECT_EQ(AsText(buffer), "found");
+    FileClose(handle);
+  }
+}
+
+TEST_F(Files, TheExactSpellingWinsOverOneThatDiffersInCase) {
+  WriteFile("Song.voc", "first");
+  WriteFile("song.VOC", "exact");
+  for (auto [name, content] : {std::pair{"song.VOC", "exact"}, {"Song.voc", "first"},
+                               {"SONG.VOC", "first"}}) {
+    FileHandle handle = FileOpenForReading(name);
+    ByteBuffer buffer(5);
+    FileRead(handle, buffer);
+    EXPECT_EQ(AsText(buffer), content) << name;
+    FileClose(handle);
+  }
+}
+
+TEST_F(Files, ANewFileKeepsItsNameAsGivenInADirectoryMatchedIgnoringCase) {
+  std::filesystem::create_directories("Sub");
+  FileCreate("SUB/New.voc");
+  EXPECT_EQ(LastFailureReason(), "");
+  EXPECT_TRUE(Exists("Sub/New.voc"));
+  EXPECT_FALSE(Exists("SUB"));
+}
+
+TEST_F(Files, FileCreateTruncatesAndFailsWithoutADirectory) {
+  WriteFile("old.voc", "old content");
+  FileCreate("OLD.VOC");
+  EXPECT_EQ(LastFailureReason(), "");
+  EXPECT_EQ(ReadFile("old.voc"), "");
+  FileCreate("nodir/new.voc");
+  EXPECT_NE(LastFailureReason(), "");
+  EXPECT_FALSE(Exists("nodir"));
+}
+
+TEST_F(Files, AReadOnlyFileIsFoundAndReadButNeverOpenedForWritingTruncatedOrDeleted) {
+  WriteFile("ro.voc", "keep");
+  MakeReadOnly("ro.voc");
+  EXPECT_EQ(FileOpen("ro.voc"), kNoHandle);
+  EXPECT_NE(LastFailureReason(), "");
+  FileCreate("ro.voc");
+  EXPECT_NE(LastFailureReason(), "");
+  EXPECT_FALSE(FileDelete("ro.voc"));
+  EXPECT_EQ(ReadFile("ro.voc"), "keep");
+  FileHandle handle = FileOpenForReading("ro.voc");
+  ASSERT_NE(handle, kNoHandle);
+  ByteBuffer buffer(4);
+  EXPECT_EQ(FileRead(handle, buffer), 4);
+  FileClose(handle);
+}
+
+TEST_F(Files, DirectoriesAreNeitherOpenedNorDeleted) {
+  std::filesystem::create_directories("dir.voc");
+  EXPECT_EQ(FileOpen("dir.voc"), kNoHandle);
+  EXPECT_EQ(FileOpenForReading("DIR.VOC"), kNoHandle);
+  EXPECT_FALSE(FileDelete("dir.voc"));
+  EXPECT_TRUE(std::filesystem::is_directory("dir.voc"));
+}
+
+TEST_F(Files, FileDeleteRemovesOnlyAnExistingFileAndNeverByWildcard) {
+  WriteFile("gone.voc", "x");
+  EXPECT_FALSE(FileDelete("*.voc"));
+  EXPECT_TRUE(Exists("gone.voc"));
+  EXPECT_TRUE(FileDelete("GONE.VOC"));
+  EXPECT_FALSE(Exists("gone.voc"));
+  EXPECT_FALSE(FileDelete("gone.voc"));
+  EXPECT_NE(LastFailureReason(), "");
+}
+
+TEST_F(Files, AShortReadFillsTheStartAndKeepsTheTailOfTheBuffer) {
+  WriteFile("data", AsText(Bytes(42, 0)));
+  FileHandle handle = FileOpen("data");
+  ByteBuffer buffer(32);
+  EXPECT_EQ(FileRead(handle, buffer), 32);
+  EXPECT_EQ(LastFailureReason(), "");
+  EXPECT_EQ(FileRead(handle, buffer), 10);
+  EXPECT_NE(LastFailureReason(), "");
+  ByteBuffer expected = Bytes(10, 32);
+  ByteBuffer tail = Bytes(22, 10);
+  expected.insert(expected.end(), tail.begin(), tail.end());
+  EXPECT_EQ(buffer, expected);
+  EXPECT_EQ(FileRead(handle, buffer), 0);
+  EXPECT_EQ(buffer, expected);
+  FileClose(handle);
+}
+
+TEST_F(Files, FileLengthKeepsThePosition) {
+  WriteFile("data", AsText(Bytes(42, 0)));
+  FileHandle handle = FileOpen("data");
+  ByteBuffer buffer(10);
+  FileRead(handle, buffer);
+  EXPECT_EQ(FileLength(handle), 42);
+  ByteBuffer next(5);
+  EXPECT_EQ(FileRead(handle, next), 5);
+  EXPECT_EQ(next, Bytes(5, 10));
+  FileClose(handle);
+}
+
+TEST_F(Files, BufferedWritesReachTheFileInOrderBeforeALengthReadOrClose) {
+  WriteFile("data", AsText(Bytes(20, 100)));
+  FileHandle handle = FileOpen("data");
+  EXPECT_TRUE(FileWrite(handle, Bytes(10, 0)));
+  ByteBuffer next(5);
+  EXPECT_EQ(FileRead(handle, next), 5);
+  EXPECT_EQ(next, Bytes(5, 110));
+  std::string expected = AsText(Bytes(10, 0)) + AsText(Bytes(5, 110));
+  for (int segment = 0; segment < 1000; ++segment) {
+    ByteBuffer bytes = Bytes(300, std::uint8_t(segment));
+    EXPECT_TRUE(FileWrite(handle, std::span<const std::uint8_t>(bytes)));
+    expected += AsText(bytes);
+  }
+  EXPECT_EQ(FileLength(handle), std::int32_t(expected.size()));
+  FileClose(handle);
+  EXPECT_EQ(LastFailureReason(), "");
+  EXPECT_EQ(ReadFile("data"), expected);
+}
+
+TEST_F(Files, EmptyBuffersAndUnknownHandlesFail) {
+  WriteFile("data", "abc");
+  FileHandle handle = FileOpen("data");
+  ByteBuffer empty;
+  EXPECT_EQ(FileRead(handle, empty), -1);
+  EXPECT_FALSE(FileWrite(handle, empty));
+  FileClose(handle);
+  ByteBuffer buffer(3);
+  for (FileHandle stale : {handle, kNoHandle, FileHandle(1000)}) {
+    EXPECT_EQ(FileRead(stale, buffer), -1);
+    EXPECT_FALSE(FileWrite(stale, buffer));
+    EXPECT_EQ(FileLength(stale), -1);
+    FileClose(stale);
+    EXPECT_NE(LastFailureReason(), "");
+  }
+}
+
+TEST_F(Files, AFileOpenedForReadingIsNeverWritten) {
+  WriteFile("source", "abc");
+  FileHandle handle = FileOpenForReading("source");
+  EXPECT_FALSE(FileWrite(handle, ByteBuffer{'x', 'y'}));
+  FileClose(handle);
+  EXPECT_EQ(ReadFile("source"), "abc");
+}
+
+TEST_F(Files, HandlesStartAboveTheStandardDevicesAndFreedNumbersReturn) {
+  for (const char* name : {"a", "b", "c"}) WriteFile(name, name);
+  FileHandle a = FileOpen("a");
+  FileHandle b = FileOpen("b");
+  EXPECT_GE(a, 5);
+  EXPECT_GE(b, 5);
+  EXPECT_NE(a, b);
+  FileClose(a);
+  FileHandle c = FileOpen("c");
+  EXPECT_EQ(c, a);
+  FileClose(b);
+  FileClose(c);
+}
+
+TEST_F(Files, TheStandardDevicesAreNeverClosed) {
+  for (FileHandle handle = 0; handle <= 4; ++handle) {
+    FileClose(handle);
+    EXPECT_NE(LastFailureReason(), "") << handle;
+  }
+  for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+    EXPECT_NE(fcntl(descriptor, F_GETFD), -1) << descriptor;
+  }
+}
+
+TEST_F(Files, SameFileSeesThroughSpellingPathsAndLinks) {
+  std::filesystem::create_directories("sub");
+  WriteFile("song.voc", "s");
+  WriteFile("other.voc", "s");
+  std::filesystem::create_hard_link("song.voc", "hard.voc");
+  std::filesystem::create_symlink("song.voc", "link.voc");
+  struct Case {
+    std::string a, b;
+    bool same;
+  };
+  for (const Case& c : {Case{"song.voc", "SONG.VOC", true},
+                        {"song.voc", "sub/../Song.Voc", true},
+                        {"song.voc", directory.path("song.voc"), true},
+                        {"song.voc", "HARD.VOC", true},
+                        {"LINK.VOC", "song.voc", true},
+                        {"song.voc", "other.voc", false},
+                        {"song.voc", "missing.voc", false},
+                        {"missing.voc", "MISSING.VOC", false}}) {
+    EXPECT_EQ(SameFile(c.a, c.b), c.same) << c.a << " " << c.b;
+  }
+}
+
+// Writes beyond a file-size limit fail as a full disk does.
+class FullDisk : public Files {
+ protected:
+  static constexpr rlim_t kLimit = 100000;
+  void SetUp() override {
+    Files::SetUp();
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit limited = saved_;
+    limited.rlim_cur = kLimit;
+    setrlimit(RLIMIT_FSIZE, &limited);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+  }
+  void TearDown() override {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previousHandler_);
+    Files::TearDown();
+  }
+
+  // Writes `total` bytes in segments of 300; whether every FileWrite succeeded.
+  bool WriteSegments(FileHandle handle, std::size_t total) {
+    bool allWritten = true;
+    ByteBuffer segment = Bytes(300, 0);
+    for (std::size_t written = 0; written < total; written += segment.size()) {
+      allWritten = FileWrite(handle, segment) && allWritten;
+    }
+    return allWritten;
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previousHandler_)(int) = nullptr;
+};
+
+TEST_F(FullDisk, AFailedFlushIsReportedByTheWriteThatTriggersIt) {
+  FileCreate("target");
+  FileHandle handle = FileOpen("target");
+  EXPECT_FALSE(WriteSegments(handle, 3 * kLimit));
+  FileClose(handle);
+}
+
+TEST_F(FullDisk, AFailedFlushOfTheLastBytesIsReportedByFileFlushAndRecordedByFileClose) {
+  FileCreate("target");
+  FileHandle handle = FileOpen("target");
+  EXPECT_TRUE(WriteSegments(handle, kLimit + 10000));
+  EXPECT_FALSE(FileFlush(handle));
+  EXPECT_NE(LastFailureReason(), "");
+  FileClose(handle);
+
+  FileCreate("again");
+  handle = FileOpen("again");
+  EXPECT_TRUE(WriteSegments(handle, kLimit + 10000));
+  FileClose(handle);
+  EXPECT_NE(LastFailureReason(), "");
+}
+
+}  // namespace
+}  // namespace frame

@@ -1,0 +1,30 @@
+// Reading and writing the header record, the sample rate and the terminator.
+#include "frame/voc_layout.h"
+
+#include <algorithm>
+
+#include "frame/round_half_even.h"
+
+namespace frame {
+
+VocHeader ReadVocHeader(FileHandle source) {
+  ByteBuffer buffer(kHeaderLength, kSilence);
+  FileRead(source, buffer);
+  VocHeader header;
+  std::copy(buffer.begin(), buffer.end(), header.begin());
+  return header;
+}
+
+bool IsPackedSource(const VocHeader& header) { return header[kPackOffset] != 0; }
+
+std::int32_t SampleRateOf(const VocHeader& header) {
+  return std::int32_t(RoundHalfEven(1000000.0 / (256 - header[kTimeConstantOffset])));
+}
+
+bool WriteVocHeader(FileHandle target, const VocHeader& header) {
+  return FileWrite(target, std::span<const std::uint8_t>(header));
+}
+
+bool WriteTerminator(FileHandle target) { return FileWrite(target, ByteBuffer{0}); }
+
+}  // namespace frame

@@ -1,0 +1,39 @@
+// The Creative Voice File as the tools use it: a 32-byte header record (the file header,
+// then the first block's type, 24-bit length, time constant and pack byte), the samples,
+// and a terminator byte 0. The header is copied from the source to the target unchanged;
+// only its block length is corrected once the target is complete.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "frame/file_layer.h"
+
+namespace frame {
+
+using VocHeader = std::array<std::uint8_t, 32>;
+constexpr std::int32_t kHeaderLength = 32;
+constexpr std::uint8_t kSilence = 128;
+constexpr std::size_t kBlockLengthOffset = 27;
+constexpr std::size_t kTimeConstantOffset = 30;
+constexpr std::size_t kPackOffset = 31;
+// The largest length a block's 24-bit length field holds.
+constexpr std::int64_t kMaxBlockLength = 0xFFFFFF;
+
+// The header record: 32 bytes of 128, overwritten by as many as the source gives.
+VocHeader ReadVocHeader(FileHandle source);
+// Whether the pack byte marks anything but plain 8-bit samples.
+bool IsPackedSource(const VocHeader& header);
+// Samples per second from the time constant tc: 1000000 / (256 - tc), rounded half to even.
+// Time constants 226 to 255 give 33333 to 1000000, which is why the rate is 32 bits wide.
+std::int32_t SampleRateOf(const VocHeader& header);
+bool WriteVocHeader(FileHandle target, const VocHeader& header);
+// The terminator block: a single byte 0 after the last sample.
+bool WriteTerminator(FileHandle target);
+// Closes the target and writes its first block's length (file length - 31) into bytes 27..29.
+// A target whose samples do not fit one block is laid out as the first block, filled to the
+// 24-bit limit, followed by continuation blocks (type 2) that hold the rest.
+bool PatchBlockLength(FileHandle target, const std::string& targetName);
+
+}  // namespace frame
