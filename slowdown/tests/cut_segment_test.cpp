@@ -1,6 +1,7 @@
 // Segment cuts on small crafted buffers: which search runs, where the next segment starts,
 // and when the search runs off the end of the buffer. Positions are 1-based.
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct CutCase {
   std::size_t probeLength;
   std::size_t nextStart;  // kRunOff when the search must run off
 };
+
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
 
 class CutSegmentTest : public testing::TestWithParam<CutCase> {};
 
