@@ -1,0 +1,156 @@
+// Editing keys: a table maps each key to its action and the option bit that enables it.
+// Enter, any extended key without an action and the field's own exit key end the edit;
+// codes from 32 up are typed; every other control character is ignored.
+#include "screen/field_editor.h"
+
+#include <algorithm>
+#include <array>
+
+#include "screen/field_options.h"
+#include "screen/fixed_text.h"
+
+namespace screen {
+namespace {
+
+constexpr int kBackspaceCode = 8;
+constexpr int kEnterCode = 13;
+constexpr int kFirstPrintable = 32;
+
+std::uint8_t UpperCase(std::uint8_t character) {
+  return character >= 'a' && character <= 'z' ? std::uint8_t(character - 'a' + 'A') : character;
+}
+
+}  // namespace
+
+int KeyResult(machine::KeyCode key) {
+  return machine::isExtended(key) ? int(key) : int(machine::asciiOf(key));
+}
+
+void PrepareFieldText(std::string& buffer, std::uint16_t options) {
+  if (!(options & field_option::kKeepText)) buffer.assign(buffer.size(), ' ');
+}
+
+FieldEditor::FieldEditor(std::string& text, const FieldRules& rules, std::string& cutText)
+    : text_(text), rules_(rules), cutText_(cutText),
+      insert_(has(field_option::kStartInInsert)) {}
+
+const FieldEditor::Binding* FieldEditor::FindBinding(int key) {
+  using namespace machine::key;
+  static constexpr std::array<Binding, 10> kBindings = {{
+      {kBackspaceCode, &FieldEditor::backspace, 0},
+      {kLeft, &FieldEditor::left, 0},
+      {kRight, &FieldEditor::right, 0},
+      {kCtrlEnd, &FieldEditor::toggleInsert, 0},
+      {kHome, &FieldEditor::home, field_option::kEditingKeys},
+      {kEnd, &FieldEditor::end, field_option::kEditingKeys},
+      {kDelete, &FieldEditor::cutOrDelete, field_option::kEditingKeys},
+      {kInsert, &FieldEditor::insertBlankOrPaste, field_option::kEditingKeys},
+      {kCtrlLeft, &FieldEditor::selectLeft, field_option::kSelection},
+      {kCtrlRight, &FieldEditor::selectRight, field_option::kSelection},
+  }};
+  const auto found = std::find_if(kBindings.begin(), kBindings.end(),
+                                  [key](const Binding& binding) { return binding.key == key; });
+  return found == kBindings.end() ? nullptr : &*found;
+}
+
+FieldEditor::Outcome FieldEditor::applyKey(machine::KeyCode key) {
+  const int code = KeyResult(key);
+  if (rules_.exitKey != 0 && code == rules_.exitKey) return Outcome::kEnded;
+  if (const Binding* binding = FindBinding(code)) {
+    if (has(binding->option)) (this->*binding->action)();
+    return Outcome::kEditing;
+  }
+  if (code == kEnterCode || machine::isExtended(key)) return Outcome::kEnded;
+  if (code >= kFirstPrintable) return type(std::uint8_t(code));
+  return Outcome::kEditing;
+}
+
+void FieldEditor::activate() {
+  cursor_ = fixed_text::TextEnd(text_);
+  anchor_ = has(field_option::kSelection) ? 0 : cursor_;
+  insert_ = has(field_option::kStartInInsert);
+}
+
+int FieldEditor::clamp(int cell) const { return std::clamp(cell, 0, length()); }
+
+void FieldEditor::moveTo(int cell) { cursor_ = anchor_ = clamp(cell); }
+
+void FieldEditor::placeCursor(int cell) { moveTo(cell); }
+
+void FieldEditor::dragTo(int cell) {
+  if (has(field_option::kSelection)) cursor_ = clamp(cell);
+}
+
+void FieldEditor::dropSelection() { anchor_ = cursor_; }
+
+FieldEditor::Outcome FieldEditor::type(std::uint8_t character) {
+  if (has(field_option::kUpperCase)) character = UpperCase(character);
+  if (!rules_.allowed.empty() && rules_.allowed.find(char(character)) == std::string::npos) {
+    return Outcome::kEditing;
+  }
+  removeSelection();
+  if (!putCharacter(character)) return Outcome::kEditing;
+  return has(field_option::kEndWhenFull) && cursor_ == length() ? Outcome::kFull
+                                                                : Outcome::kEditing;
+}
+
+// Overwrites the cell under the cursor, or inserts in insert mode, and moves on.
+bool FieldEditor::putCharacter(std::uint8_t character) {
+  const char typed = char(character);
+  if (insert_) {
+    if (!fixed_text::Insert(text_, cursor_, std::string_view(&typed, 1))) return false;
+  } else {
+    if (cursor_ >= length()) return false;
+    text_[cursor_] = typed;
+  }
+  moveTo(cursor_ + 1);
+  return true;
+}
+
+bool FieldEditor::removeSelection() {
+  if (anchor_ == cursor_) return false;
+  const int start = selectionStart();
+  fixed_text::Remove(text_, start, selectionEnd() - start);
+  moveTo(start);
+  return true;
+}
+
+void FieldEditor::backspace() {
+  dropSelection();
+  if (cursor_ == 0) return;
+  fixed_text::Remove(text_, cursor_ - 1, 1);
+  moveTo(cursor_ - 1);
+}
+
+void FieldEditor::left() { moveTo(cursor_ - 1); }
+
+void FieldEditor::right() { moveTo(cursor_ + 1); }
+
+void FieldEditor::home() { moveTo(0); }
+
+void FieldEditor::end() { moveTo(fixed_text::TextEnd(text_)); }
+
+// Del: a selection goes to the cut text; without one the character under the cursor goes.
+void FieldEditor::cutOrDelete() {
+  if (anchor_ != cursor_) {
+    const int start = selectionStart();
+    cutText_ = text_.substr(start, std::min<std::size_t>(selectionEnd() - start, kMaxCutText));
+    removeSelection();
+  } else if (cursor_ < length()) {
+    fixed_text::Remove(text_, cursor_, 1);
+  }
+}
+
+// Ins: replaces a selection by a blank, or by the cut text when there is one; the cursor stays.
+void FieldEditor::insertBlankOrPaste() {
+  removeSelection();
+  fixed_text::Insert(text_, cursor_, cutText_.empty() ? std::string_view(" ") : cutText_);
+}
+
+void FieldEditor::selectLeft() { cursor_ = clamp(cursor_ - 1); }
+
+void FieldEditor::selectRight() { cursor_ = clamp(cursor_ + 1); }
+
+void FieldEditor::toggleInsert() { insert_ = !insert_; }
+
+}  // namespace screen

@@ -1,0 +1,50 @@
+// Drawing and mouse hits of an entry field.
+#include "screen/field_view.h"
+
+namespace screen {
+
+int FieldPlace::cellAt(const machine::MouseEvent& event) const {
+  const int cell = event.column - column;
+  return event.row == row && cell >= 0 && cell <= length ? cell : -1;
+}
+
+FieldPlace PlaceInInterior(const Rect& interior, int column, int row, int length) {
+  return {interior.left + column, interior.top + row, length};
+}
+
+std::uint8_t HighlightOf(std::uint8_t attribute) {
+  return std::uint8_t(attribute << 4 | attribute >> 4);
+}
+
+void DrawField(Painter& painter, const FieldPlace& place, const std::string& text,
+               std::uint8_t attribute, int selectionStart, int selectionEnd) {
+  for (int cell = 0; cell < place.length; ++cell) {
+    const bool selected = cell >= selectionStart && cell < selectionEnd;
+    painter.put(place.column + cell, place.row, std::uint8_t(text[cell]),
+                selected ? HighlightOf(attribute) : attribute);
+  }
+}
+
+void DrawField(Painter& painter, const FieldPlace& place, const FieldEditor& editor,
+               std::uint8_t attribute) {
+  DrawField(painter, place, editor.text(), attribute, editor.selectionStart(),
+            editor.selectionEnd());
+}
+
+void ShowFieldCursor(machine::VideoMemory& video, const FieldPlace& place,
+                     const FieldEditor& editor) {
+  video.setCursor(place.column + editor.cursor(), place.row);
+  video.setCursorVisible(true);
+}
+
+void ApplyMouse(FieldEditor& editor, const FieldPlace& place, const machine::MouseEvent& event,
+                MouseGesture gesture) {
+  if (gesture == MouseGesture::kPress) {
+    const int cell = place.cellAt(event);
+    if (cell >= 0) editor.placeCursor(cell);
+  } else if (event.row == place.row) {
+    editor.dragTo(event.column - place.column);
+  }
+}
+
+}  // namespace screen

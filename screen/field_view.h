@@ -1,0 +1,45 @@
+// An entry field on the screen: where its first cell stands (0-based screen cells) and how
+// long it is; the spare place for the cursor follows the last cell. Drawing shows the text
+// in the window's text attribute and the selection in that attribute with its halves
+// exchanged (0x1B becomes 0xB1); the mouse acts on the field through the same editor the
+// keys use.
+#pragma once
+
+#include <cstdint>
+
+#include "machine/input.h"
+#include "machine/video_memory.h"
+#include "screen/field_editor.h"
+#include "screen/painter.h"
+#include "screen/rect.h"
+
+namespace screen {
+
+enum class MouseGesture { kPress, kDrag };
+
+struct FieldPlace {
+  int column = 0;
+  int row = 0;
+  int length = 0;
+
+  // The field's cell under the mouse, the spare place included, or -1 when outside.
+  int cellAt(const machine::MouseEvent& event) const;
+};
+
+// The field whose first cell is at interior (column, row) of the window's interior.
+FieldPlace PlaceInInterior(const Rect& interior, int column, int row, int length);
+
+std::uint8_t HighlightOf(std::uint8_t attribute);
+
+void DrawField(Painter& painter, const FieldPlace& place, const std::string& text,
+               std::uint8_t attribute, int selectionStart = 0, int selectionEnd = 0);
+void DrawField(Painter& painter, const FieldPlace& place, const FieldEditor& editor,
+               std::uint8_t attribute);
+// Shows the text cursor on the editor's cursor cell.
+void ShowFieldCursor(machine::VideoMemory& video, const FieldPlace& place,
+                     const FieldEditor& editor);
+// A press on a cell puts the cursor there; a drag along the field's row extends the selection.
+void ApplyMouse(FieldEditor& editor, const FieldPlace& place, const machine::MouseEvent& event,
+                MouseGesture gesture);
+
+}  // namespace screen

@@ -1,0 +1,30 @@
+// Both tools' screen: the main window (window 1) with its labels and the title box
+// (window 2) that overlaps the main window's top-left corner. The tools keep the two
+// numbers and save areas for the whole run; closing the title box and then the main
+// window gives back the screen as it was.
+#pragma once
+
+#include <cstdint>
+
+#include "frame/tool.h"
+#include "screen/window_kit.h"
+
+namespace screen {
+
+constexpr std::int16_t kFrameAttribute = 0x1F;  // frames and the title
+constexpr std::int16_t kTextAttribute = 0x1B;   // labels, values, prompts, fields
+
+struct ToolWindows {
+  std::int16_t main = 1;
+  std::int16_t title = 2;
+  SaveArea mainSave;
+  SaveArea titleSave;
+};
+
+// InitScreen(4), the main window (0xB2, 0x1F) set to 0x1B and cleared, its labels, the
+// title box (0x31, 0x1F) and the title text.
+void SetUpScreen(WindowKit& kit, frame::Tool tool, ToolWindows& windows);
+// Closes the title box, then the main window.
+void CloseToolWindows(WindowKit& kit, ToolWindows& windows);
+
+}  // namespace screen

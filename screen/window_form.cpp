@@ -1,0 +1,191 @@
+// Forms: BeginForm forgets the old fields, DefineTextField draws a field's prompt, box and
+// text, EditForm activates the current field on its first call and feeds it keys and mouse
+// reports. Tab and Shift+Tab move between fields (wrapping round) and ESC ends the edit,
+// before the field editor sees them. Activating a field redraws the one that stops being
+// current without its highlight.
+#include <algorithm>
+
+#include "screen/painter.h"
+#include "screen/window_kit.h"
+
+namespace screen {
+namespace {
+
+constexpr int kTabCode = 9;
+constexpr int kEscapeCode = 27;
+
+}  // namespace
+
+Window* WindowKit::formWindow() {
+  if (!form_) return nullptr;
+  std::int16_t number = form_->window;
+  return openWindow(number);
+}
+
+FieldPlace WindowKit::placeOf(const FormField& field, const Window& window) const {
+  return PlaceInInterior(window.interior(), field.column, field.row, int(field.buffer->size()));
+}
+
+void WindowKit::BeginForm(std::int16_t& window, std::int16_t fieldCount, std::int16_t firstField) {
+  form_.reset();
+  if (!openWindow(window)) return;
+  form_.emplace();
+  form_->window = window;
+  form_->fields.resize(std::size_t(std::max<int>(fieldCount, 0)));
+  form_->current = firstField >= 1 && firstField <= fieldCount ? firstField : 1;
+}
+
+void WindowKit::DefineTextField(std::int16_t field, std::int16_t column, std::int16_t row,
+                                const std::string& prompt, std::int16_t promptAttribute,
+                                std::int16_t options, std::int16_t exitKeys,
+                                const std::string& allowed, std::string& buffer,
+                                std::int16_t boxStyle, std::int16_t boxAttribute) {
+  Window* window = formWindow();
+  if (!window || field < 1 || field > form_->count()) return;
+  if (field == form_->current) form_->editor.reset();  // it may edit the old buffer
+  FormField& defined = form_->field(field);
+  defined = {true, column + int(prompt.size()) + 1, row,
+             FieldRules{std::uint16_t(options), exitKeys, allowed}, &buffer};
+  PrepareFieldText(buffer, defined.rules.options);
+  const Rect interior = window->interior();
+  Painter painter(machine_.video, interior);
+  painter.text(interior.left + column, interior.top + row, prompt + " ",
+               std::uint8_t(promptAttribute));
+  const FieldPlace place = placeOf(defined, *window);
+  if (const FrameGlyphs* glyphs = FrameGlyphsFor(boxStyle)) {
+    painter.frame({place.column - 1, place.row - 1, place.column + place.length + 1, place.row + 1},
+                  *glyphs, std::uint8_t(boxAttribute));
+  }
+  DrawField(painter, place, buffer, window->textAttribute);
+}
+
+bool WindowKit::currentFieldReady() {
+  return formWindow() && form_->current >= 1 && form_->current <= form_->count() &&
+         form_->field(form_->current).defined;
+}
+
+void WindowKit::EditForm(std::int16_t& field, std::int16_t& done, int& key) {
+  key = 0;
+  done = 0;
+  if (!currentFieldReady()) {
+    field = std::int16_t(form_ ? form_->current : 0);
+    done = kUndefinedField;
+    return;
+  }
+  form_->started = true;
+  if (!form_->editor) activateField(form_->current);
+  key = editCurrentField(done);
+  field = std::int16_t(form_->current);
+}
+
+void WindowKit::SetCurrentField(std::int16_t field) {
+  if (!form_ || field <= 0 || field == form_->current) return;
+  const int target = field > form_->count() ? 1 : field;
+  if (!form_->started) {
+    form_->current = target;
+  } else if (target != form_->current) {
+    activateField(target);
+  }
+}
+
+// Redraws the field that stops being current plainly, then makes `number` current with
+// its cursor after its text and that text selected.
+void WindowKit::activateField(int number) {
+  if (form_->editor) {
+    const FormField& old = form_->field(form_->current);
+    const Window& window = *formWindow();
+    Painter painter(machine_.video, window.interior());
+    DrawField(painter, placeOf(old, window), *old.buffer, window.textAttribute);
+    form_->editor.reset();
+  }
+  form_->current = number;
+  FormField& field = form_->field(number);
+  if (!field.defined) return;
+  form_->editor.emplace(*field.buffer, field.rules, cutText_);
+  form_->editor->activate();
+  redrawCurrentField();
+}
+
+void WindowKit::redrawCurrentField() {
+  const Window& window = *formWindow();
+  Painter painter(machine_.video, window.interior());
+  DrawField(painter, placeOf(form_->field(form_->current), window), *form_->editor,
+            window.textAttribute);
+}
+
+void WindowKit::showFormCursor() {
+  if (!form_->editor) {
+    machine_.video.setCursorVisible(false);
+    return;
+  }
+  ShowFieldCursor(machine_.video, placeOf(form_->field(form_->current), *formWindow()),
+                  *form_->editor);
+}
+
+// Edits until no key is pending (fields that return when idle) or a key ends the edit;
+// gives the key for EditForm.
+int WindowKit::editCurrentField(std::int16_t& done) {
+  showFormCursor();
+  const bool wait = !(form_->field(form_->current).rules.options & field_option::kReturnWhenIdle);
+  const MouseHandler onMouse = [this](const machine::MouseEvent& event, MouseGesture gesture) {
+    onFormMouse(event, gesture);
+  };
+  while (const std::optional<machine::KeyCode> key = nextKey(onMouse, wait)) {
+    if (moveBetweenFields(*key)) return 0;
+    if (KeyResult(*key) == kEscapeCode) return finishEdit(kEscapeCode);
+    const FieldEditor::Outcome outcome = form_->editor->applyKey(*key);
+    redrawCurrentField();
+    showFormCursor();
+    if (outcome == FieldEditor::Outcome::kFull) {
+      done = 1;
+      return finishEdit(0);
+    }
+    if (outcome == FieldEditor::Outcome::kEnded) return finishEdit(KeyResult(*key));
+  }
+  return 0;
+}
+
+bool WindowKit::moveBetweenFields(machine::KeyCode key) {
+  const int code = KeyResult(key);
+  if (code != kTabCode && code != machine::key::kShiftTab) return false;
+  const int count = form_->count();
+  const int current = form_->current;
+  activateField(code == kTabCode ? current % count + 1 : (current + count - 2) % count + 1);
+  showFormCursor();
+  return true;
+}
+
+// The edit has ended: the selection goes, the text cursor is hidden.
+int WindowKit::finishEdit(int key) {
+  form_->editor->dropSelection();
+  redrawCurrentField();
+  machine_.video.setCursorVisible(false);
+  return key;
+}
+
+void WindowKit::onFormMouse(const machine::MouseEvent& event, MouseGesture gesture) {
+  if (gesture == MouseGesture::kPress) {
+    const int target = fieldUnder(event);
+    if (target != 0 && target != form_->current) {
+      activateField(target);
+      showFormCursor();
+      return;
+    }
+  }
+  if (!form_->editor) return;
+  ApplyMouse(*form_->editor, placeOf(form_->field(form_->current), *formWindow()), event, gesture);
+  redrawCurrentField();
+  showFormCursor();
+}
+
+// The number of the defined field under the mouse, or 0.
+int WindowKit::fieldUnder(const machine::MouseEvent& event) {
+  const Window& window = *formWindow();
+  for (int number = 1; number <= form_->count(); ++number) {
+    const FormField& field = form_->field(number);
+    if (field.defined && placeOf(field, window).cellAt(event) >= 0) return number;
+  }
+  return 0;
+}
+
+}  // namespace screen

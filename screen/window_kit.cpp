@@ -1,0 +1,142 @@
+// Window operations: the table of open windows (index = number - 1), opening with the save
+// of the covered cells and the animation, clearing, the cursor, and closing by putting the
+// saved cells back.
+#include "screen/window_kit.h"
+
+#include <algorithm>
+
+#include "screen/opening_animation.h"
+#include "screen/painter.h"
+#include "screen/window_cover.h"
+
+namespace screen {
+namespace {
+
+constexpr std::int16_t kFirstMode = 2;
+constexpr std::int16_t kLastMode = 5;
+
+bool FitsScreen(int left, int top, int right, int bottom) {
+  return 1 <= left && left <= right && right <= machine::VideoMemory::kColumns && 1 <= top &&
+         top <= bottom && bottom <= machine::VideoMemory::kRows;
+}
+
+}  // namespace
+
+WindowKit::WindowKit(machine::Machine& machine) : machine_(machine) {}
+
+void WindowKit::InitScreen(std::int16_t& mode) {
+  if (mode < kFirstMode || mode > kLastMode) {
+    mode = -1;
+    return;
+  }
+  mode = 0;
+  windows_ = {};
+  form_.reset();
+}
+
+Window* WindowKit::openWindow(std::int16_t& number) {
+  if (number < 1 || number > kMaxWindows) {
+    number = kNoFreeOrInvalidNumber;
+    return nullptr;
+  }
+  std::optional<Window>& slot = windows_[std::size_t(number - 1)];
+  if (!slot) {
+    number = kWindowNotOpen;
+    return nullptr;
+  }
+  return &*slot;
+}
+
+// The number to open, or 0 after writing the error code.
+int WindowKit::claimNumber(std::int16_t& number) const {
+  if (number < 0 || number > kMaxWindows) {
+    number = kNoFreeOrInvalidNumber;
+    return 0;
+  }
+  if (number == 0) {
+    const auto free = std::find_if(windows_.begin(), windows_.end(),
+                                   [](const std::optional<Window>& slot) { return !slot; });
+    if (free == windows_.end()) number = kNoFreeOrInvalidNumber;
+    return free == windows_.end() ? 0 : int(free - windows_.begin()) + 1;
+  }
+  if (windows_[std::size_t(number - 1)]) {
+    number = kNumberInUse;
+    return 0;
+  }
+  return number;
+}
+
+void WindowKit::OpenWindow(std::int16_t left, std::int16_t top, std::int16_t right,
+                           std::int16_t bottom, std::int16_t frameCode, std::int16_t attribute,
+                           const std::string& title, SaveArea& saveArea, std::int16_t& window) {
+  const int number = claimNumber(window);
+  if (number == 0) return;
+  if (!FitsScreen(left, top, right, bottom)) {
+    window = kOffTheScreen;
+    return;
+  }
+  const Window opened{{left - 1, top - 1, right - 1, bottom - 1}, std::uint8_t(frameCode),
+                      std::uint8_t(attribute), 0, 0, &saveArea};
+  SaveCoveredCells(machine_.video, opened, saveArea);
+  if (opened.opensAnimated()) {
+    Painter painter(machine_.video);
+    PlayOpeningAnimation(painter, machine_.clock, opened);
+  }
+  drawWindow(opened, title);
+  windows_[std::size_t(number - 1)] = opened;
+  window = std::int16_t(number);
+}
+
+// Frame, blank interior, title centred in the top edge, shadow.
+void WindowKit::drawWindow(const Window& window, const std::string& title) {
+  Painter painter(machine_.video);
+  painter.fill(window.outer, ' ', window.textAttribute);
+  if (const FrameGlyphs* glyphs = window.glyphs()) {
+    painter.frame(window.outer, *glyphs, window.textAttribute);
+    const int room = std::max(window.outer.width() - 2, 0);
+    const std::string shown = title.substr(0, std::size_t(room));
+    painter.text(window.outer.left + 1 + (room - int(shown.size())) / 2, window.outer.top, shown,
+                 window.textAttribute);
+  }
+  if (window.hasShadow()) DrawShadow(machine_.video, window);
+}
+
+void WindowKit::SetWindowAttr(std::int16_t& window, std::int16_t attribute) {
+  if (Window* open = openWindow(window)) open->textAttribute = std::uint8_t(attribute);
+}
+
+void WindowKit::ClearWindow(std::int16_t& window) {
+  Window* open = openWindow(window);
+  if (!open) return;
+  Painter(machine_.video).fill(open->interior(), ' ', open->textAttribute);
+  open->cursorColumn = open->cursorRow = 0;
+}
+
+void WindowKit::CloseWindow(std::int16_t& window) {
+  const std::int16_t number = window;
+  Window* open = openWindow(window);
+  if (!open) return;
+  RestoreCoveredCells(machine_.video, *open, *open->saveArea);
+  windows_[std::size_t(number - 1)].reset();
+  if (form_ && form_->window == number) {
+    form_.reset();
+    machine_.video.setCursorVisible(false);
+  }
+}
+
+bool WindowKit::insideInterior(const Window& window, int column, int row,
+                               std::int16_t& number) const {
+  const Rect interior = window.interior();
+  if (interior.contains(interior.left + column, interior.top + row)) return true;
+  number = kOffTheScreen;
+  return false;
+}
+
+void WindowKit::LocateCursor(std::int16_t& window, std::int16_t column, std::int16_t row) {
+  Window* open = openWindow(window);
+  if (!open || !insideInterior(*open, column, row, window)) return;
+  open->cursorColumn = column;
+  open->cursorRow = row;
+}
+
+}  // namespace screen

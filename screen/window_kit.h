@@ -1,0 +1,114 @@
+// The window kit: numbered windows on the text screen (frames, drop shadows, an opening
+// animation), text output that wraps and scrolls inside a window, data-entry forms and
+// single-line entry. It writes only into the machine's video memory (and its text cursor,
+// shown at the editing position while a field or line is edited) and reads only the
+// keyboard, the mouse and the clock.
+//
+// Every argument is passed by reference the way the tools pass them. An operation that
+// fails writes a negative code into its window-number argument and leaves the screen as it
+// was: -1 no free or invalid window number, -2 number already in use, -3 window not open,
+// -6 rectangle or position off the screen, off the window or inverted.
+//
+// The kit keeps pointers to the save area of every open window until it is closed, and to
+// the buffers of the form's fields until the next BeginForm.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "machine/machine.h"
+#include "screen/field_options.h"
+#include "screen/field_view.h"
+#include "screen/form.h"
+#include "screen/save_area.h"
+#include "screen/window.h"
+
+namespace screen {
+
+class WindowKit {
+ public:
+  static constexpr int kMaxWindows = 16;
+  static constexpr std::int16_t kNoFreeOrInvalidNumber = -1;
+  static constexpr std::int16_t kNumberInUse = -2;
+  static constexpr std::int16_t kWindowNotOpen = -3;
+  static constexpr std::int16_t kOffTheScreen = -6;
+  static constexpr std::int16_t kUndefinedField = -13;  // EditForm's done
+  // InputLine's action: how the line ended.
+  static constexpr std::int16_t kLineEndedByKey = 1;
+  static constexpr std::int16_t kLineEndedFull = 2;
+
+  explicit WindowKit(machine::Machine& machine);
+
+  // Accepts display modes 2 to 5 (writes 0) and forgets every window and form; else writes -1.
+  void InitScreen(std::int16_t& mode);
+  // A 1-based screen rectangle, frame included; window 0 asks for the lowest free number.
+  void OpenWindow(std::int16_t left, std::int16_t top, std::int16_t right, std::int16_t bottom,
+                  std::int16_t frameCode, std::int16_t attribute, const std::string& title,
+                  SaveArea& saveArea, std::int16_t& window);
+  void SetWindowAttr(std::int16_t& window, std::int16_t attribute);
+  void ClearWindow(std::int16_t& window);
+  // Writes from the 0-based interior position; attribute 0 is the window's text attribute.
+  void PrintAt(std::int16_t& window, std::int16_t column, std::int16_t row, std::int16_t attribute,
+               const std::string& text);
+  void CloseWindow(std::int16_t& window);
+  void LocateCursor(std::int16_t& window, std::int16_t column, std::int16_t row);
+  // Edits the buffer as a field at the window's cursor until a key ends the line, waiting
+  // with the keyboard's idleForKey when no key is pending; InputExhausted and Interrupted
+  // from the keyboard propagate. cursorPosition is the 0-based cell the cursor starts on
+  // and, afterwards, the cell it ended on; key is the ending key (KeyResult) and action
+  // kLineEndedByKey, or key 0 and kLineEndedFull for a field that ended itself when full.
+  void InputLine(std::int16_t& window, std::string& buffer, std::int16_t& cursorPosition,
+                 std::int16_t options, std::int16_t exitKeys, const std::string& allowed,
+                 int& key, std::int16_t& action);
+  void BeginForm(std::int16_t& window, std::int16_t fieldCount, std::int16_t firstField);
+  // The kit keeps a pointer to `buffer` and edits it in place until the next BeginForm.
+  // exitKeys names one more key (as KeyResult gives it) that ends the edit; 0 for none.
+  void DefineTextField(std::int16_t field, std::int16_t column, std::int16_t row,
+                       const std::string& prompt, std::int16_t promptAttribute,
+                       std::int16_t options, std::int16_t exitKeys, const std::string& allowed,
+                       std::string& buffer, std::int16_t boxStyle, std::int16_t boxAttribute);
+  // Returns as soon as no keystroke is pending (for fields with kReturnWhenIdle; other fields
+  // wait for keys); key 0 then.
+  void EditForm(std::int16_t& field, std::int16_t& done, int& key);
+  void SetCurrentField(std::int16_t field);
+
+ private:
+  using MouseHandler = std::function<void(const machine::MouseEvent&, MouseGesture)>;
+
+  // The open window of that number, or nullptr after writing the error code into it.
+  Window* openWindow(std::int16_t& number);
+  int claimNumber(std::int16_t& number) const;
+  void drawWindow(const Window& window, const std::string& title);
+  bool insideInterior(const Window& window, int column, int row, std::int16_t& number) const;
+  void writeFlowing(const Window& window, int column, int row, std::uint8_t attribute,
+                    const std::string& text);
+
+  // Hands pending mouse reports to the handler, then takes the next key; with `wait` it
+  // idles until one arrives, otherwise it gives nullopt when none is pending.
+  std::optional<machine::KeyCode> nextKey(const MouseHandler& onMouse, bool wait);
+  FieldEditor::Outcome editLine(FieldEditor& editor, const FieldPlace& place,
+                                const Window& window, machine::KeyCode& last);
+
+  Window* formWindow();
+  FieldPlace placeOf(const FormField& field, const Window& window) const;
+  bool currentFieldReady();
+  void activateField(int number);
+  void redrawCurrentField();
+  void showFormCursor();
+  int editCurrentField(std::int16_t& done);
+  bool moveBetweenFields(machine::KeyCode key);
+  int finishEdit(int key);
+  void onFormMouse(const machine::MouseEvent& event, MouseGesture gesture);
+  int fieldUnder(const machine::MouseEvent& event);
+
+  machine::Machine& machine_;
+  std::array<std::optional<Window>, kMaxWindows> windows_;
+  std::optional<Form> form_;
+  std::string cutText_;
+  bool mouseButtonDown_ = false;
+};
+
+}  // namespace screen
