@@ -33,8 +33,6 @@ OpenFile* FlushedFile(FileHandle handle) {
   return file;
 }
 
-bool IsStandardDevice(FileHandle handle) { return std::uint16_t(handle) < kFirstFileHandle; }
-
 }  // namespace
 
 std::int32_t FileRead(FileHandle handle, ByteBuffer& buffer) {
@@ -99,11 +97,7 @@ std::int32_t FileLength(FileHandle handle) {
 
 void FileClose(FileHandle handle) {
   ClearFailure();
-  if (IsStandardDevice(handle)) {
-    RecordFailure("bad file handle: a standard device");
-    return;
-  }
-  OpenFile* file = FlushedFile(handle);
+  OpenFile* file = FlushedFile(handle);  // the standard devices 0..4 are never in the table
   if (!file) return;
   if (close(file->descriptor) != 0) RecordSystemError(errno);
   RemoveOpenFile(handle);

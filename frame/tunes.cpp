@@ -28,6 +28,17 @@ constexpr std::array<std::int16_t, 100> kTuneTable = {
 };
 // clang-format on
 
+// Walks the table tune by tune: each marker in number order, and the last tune ends the list.
+constexpr bool TableHoldsTheTunesInOrder() {
+  std::size_t word = 0;
+  for (std::int16_t tune = 1; tune <= kTuneCount; ++tune) {
+    if (word + 1 >= kTuneTable.size() || kTuneTable[word] != -tune) return false;
+    word += 2 + 2 * std::size_t(kTuneTable[word + 1]);
+  }
+  return word == kTuneTable.size();
+}
+static_assert(TableHoldsTheTunesInOrder());
+
 // The position of the tune's note count in the table, if its marker is there.
 std::optional<std::size_t> FindTune(std::int16_t tuneNumber) {
   for (std::size_t word = 0; word + 1 < kTuneTable.size(); ++word) {

@@ -125,8 +125,8 @@ TEST_F(Files, ExistingComponentsMatchIgnoringCaseWithEitherSeparator) {
   WriteFile("Sub/Dir/Song.Voc", "found");
   std::string absolute = directory.path("SUB\\DIR\\SONG.VOC");
   std::transform(absolute.begin(), absolute.end(), absolute.begin(), ::toupper);
-  for (const std::string& name : {std::string("SUB/DIR/SONG.VOC"), std::string("sub\\dir\\song.voc"),
-                                  absolute}) {
+  for (const std::string& name :
+       {std::string("SUB/DIR/SONG.VOC"), std::string("sub\\dir\\song.voc"), absolute}) {
     FileHandle handle = FileOpenForReading(name);
     ASSERT_NE(handle, kNoHandle) << name;
     ByteBuffer buffer(5);

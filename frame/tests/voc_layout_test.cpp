@@ -82,9 +82,9 @@ class Targets : public VocFiles {
     FileCreate(name);
     FileHandle target = FileOpen(name);
     EXPECT_TRUE(WriteVocHeader(target, header));
-    ByteBuffer chunk(std::size_t(std::min<std::int64_t>(samples, 1 << 20)));
+    ByteBuffer chunk;
     for (std::int64_t written = 0; written < samples; written += std::int64_t(chunk.size())) {
-      chunk.resize(std::size_t(std::min<std::int64_t>(std::int64_t(chunk.size()), samples - written)));
+      chunk.resize(std::size_t(std::min<std::int64_t>(1 << 20, samples - written)));
       for (std::size_t i = 0; i < chunk.size(); ++i) chunk[i] = SampleAt(written + std::int64_t(i));
       FileWrite(target, chunk);
     }
@@ -107,7 +107,9 @@ TEST_F(Targets, AKeptTargetCarriesItsSampleCountPlusTwoInBytes27To29) {
     std::string expected = AsText(header);
     std::copy(std::begin(c.length), std::end(c.length), expected.begin() + kBlockLengthOffset);
     EXPECT_EQ(target.substr(0, 32), expected);
-    for (std::int64_t i = 0; i < c.samples; ++i) ASSERT_EQ(std::uint8_t(target[32 + i]), SampleAt(i));
+    for (std::int64_t i = 0; i < c.samples; ++i) {
+      ASSERT_EQ(std::uint8_t(target[std::size_t(32 + i)]), SampleAt(i)) << i;
+    }
     EXPECT_EQ(target.back(), '\0');
   }
 }
