@@ -1,1 +1,229 @@
+// Forms: drawing a field definition, activation with its highlight, what EditForm hands
+// back for each kind of key, moving between fields, SetCurrentField, undefined fields,
+// waiting fields and the mouse.
 #include <gtest/gtest.h>
+
+#include <vector>
+
+#include "screen/field_options.h"
+#include "screen/tests/form_bench.h"
+
+namespace screen {
+namespace {
+
+using namespace machine::key;
+using machine::charKey;
+using machine::KeyCode;
+using testing::CellAt;
+using testing::FormBench;
+using testing::RowText;
+
+TEST(Form, ADefinitionDrawsPromptBoxAndTextInTheirAttributes) {
+  machine::MemoryMachine m;
+  WindowKit kit(m.machine);
+  SaveArea save;
+  std::int16_t window = 1;
+  kit.OpenWindow(1, 1, 40, 10, 0x02, 0x1F, "", save, window);
+  kit.SetWindowAttr(window, 0x1B);
+  std::string kept = "ab  ", blanked = "xyz ";
+  kit.BeginForm(window, 2, 1);
+  kit.DefineTextField(1, 1, 1, "Name:", 0x1E, 0x012E, 0, "", kept, 1, 0x1C);
+  kit.DefineTextField(2, 1, 4, "Other:", 0x1E, 0x012C, 0, "", blanked, 2, 0x1C);
+  EXPECT_EQ(RowText(m, 2, 2, 16), "      ┌─────┐  ");
+  EXPECT_EQ(RowText(m, 3, 2, 16), " Name:│ab   │  ");
+  EXPECT_EQ(RowText(m, 4, 2, 16), "      └─────┘  ");
+  EXPECT_EQ(RowText(m, 5, 2, 17), "       ╔═════╗  ");
+  EXPECT_EQ(RowText(m, 6, 2, 17), " Other:║     ║  ");
+  EXPECT_EQ(RowText(m, 7, 2, 17), "       ╚═════╝  ");
+  EXPECT_EQ(blanked, "    ");  // without the keep-text bit the buffer is cleared
+  EXPECT_EQ(CellAt(m, 3, 3).attribute, 0x1E);   // prompt
+  EXPECT_EQ(CellAt(m, 8, 3).attribute, 0x1C);   // box
+  EXPECT_EQ(CellAt(m, 9, 3).attribute, 0x1B);   // field text
+  EXPECT_EQ(CellAt(m, 9, 3).character, 'a');
+  EXPECT_FALSE(m.video.cursorVisible());
+}
+
+TEST(Form, TheFirstEditActivatesTheFieldWithItsTextSelected) {
+  FormBench form;
+  form.setText(1, "ABC");
+  form.setText(2, "XY");
+  form.begin(2, 0x012E);
+  EXPECT_EQ(form.highlight(1), "........");  // defining draws nothing highlighted
+  form.edit();
+  EXPECT_EQ(form.highlight(1), "hhh.....");
+  EXPECT_EQ(form.highlight(2), "........");
+  EXPECT_EQ(form.cursorCell(1), 3);
+  EXPECT_EQ(form.field, 1);
+  EXPECT_EQ(form.done, 0);
+  EXPECT_EQ(form.key, 0);
+}
+
+TEST(Form, EditFormHandsBackTheKeyThatEndedTheEdit) {
+  struct Case {
+    KeyCode key;
+    int result;
+    int field;
+  };
+  for (const Case& c : {Case{kEnter, 13, 1}, {kEscape, 27, 1}, {function(1), 0x3B00, 1},
+                        {function(10), 0x4400, 1}, {kPageUp, 0x4900, 1}, {kPageDown, 0x5100, 1},
+                        {kUp, 0x4800, 1}, {kDown, 0x5000, 1}, {0x2D00, 0x2D00, 1},
+                        {kTab, 0, 2}, {kShiftTab, 0, 2}}) {
+    FormBench form;
+    form.setText(1, "ABC");
+    form.begin(2, 0x012E);
+    form.m.input.addKeys({c.key, charKey('z')});
+    form.edit();
+    EXPECT_EQ(form.key, c.result) << std::hex << c.key;
+    EXPECT_EQ(form.field, c.field) << std::hex << c.key;
+    EXPECT_EQ(form.text(1), "ABC     ") << std::hex << c.key;
+    EXPECT_EQ(form.highlight(1), "........") << std::hex << c.key;
+    EXPECT_EQ(form.m.video.cursorVisible(), c.result == 0) << std::hex << c.key;
+  }
+}
+
+TEST(Form, TabAndShiftTabWrapRoundAndTheNextEditGoesOnInTheNewField) {
+  FormBench form(3);
+  form.m.input.addKeys({kShiftTab, charKey('a'), kTab, charKey('b'), kTab, charKey('c')});
+  std::vector<int> fields;
+  for (int call = 0; call < 3; ++call) {
+    form.edit();
+    fields.push_back(form.field);
+  }
+  EXPECT_EQ(fields, (std::vector<int>{3, 1, 2}));
+  form.edit();
+  EXPECT_EQ(form.text(3), "A       ");
+  EXPECT_EQ(form.text(1), "B       ");
+  EXPECT_EQ(form.text(2), "C       ");
+}
+
+TEST(Form, MovingToAnotherFieldRedrawsTheOldOnePlainAndSelectsTheNewOne) {
+  FormBench form;
+  form.setText(1, "ABC");
+  form.setText(2, "WXYZ");
+  form.begin(2, 0x012E);
+  form.m.input.addKey(kTab);
+  form.edit();
+  EXPECT_EQ(form.highlight(1), "........");
+  EXPECT_EQ(form.highlight(2), "hhhh....");
+  EXPECT_EQ(form.cursorCell(2), 4);
+}
+
+TEST(Form, SetCurrentFieldBeforeTheFirstEditOnlyChoosesTheField) {
+  FormBench form;
+  form.setText(2, "XY");
+  form.begin(2, 0x012E);
+  form.kit.SetCurrentField(2);
+  EXPECT_EQ(form.highlight(2), "........");
+  form.edit();
+  EXPECT_EQ(form.field, 2);
+  EXPECT_EQ(form.highlight(2), "hh......");
+}
+
+TEST(Form, SetCurrentFieldInAStartedForm) {
+  struct Case {
+    std::int16_t asked;
+    int current;
+  };
+  for (const Case& c : {Case{2, 2}, {0, 1}, {1, 1}, {-4, 1}, {7, 1}}) {
+    FormBench form;
+    form.setText(1, "AB");
+    form.setText(2, "XY");
+    form.begin(2, 0x012E);
+    form.edit();
+    form.kit.SetCurrentField(c.asked);
+    form.edit();
+    EXPECT_EQ(form.field, c.current) << c.asked;
+    EXPECT_EQ(form.highlight(c.current), "hh......") << c.asked;
+    EXPECT_EQ(form.highlight(3 - c.current), "........") << c.asked;
+  }
+  FormBench form;
+  form.edit();
+  form.m.input.addKey(kTab);
+  form.edit();
+  form.kit.SetCurrentField(7);  // beyond the count: back to field 1
+  form.edit();
+  EXPECT_EQ(form.field, 1);
+}
+
+TEST(Form, AnUndefinedCurrentFieldGivesDoneMinusThirteen) {
+  FormBench form;
+  form.kit.BeginForm(form.window, 3, 1);
+  form.kit.DefineTextField(1, 2, 2, "F1:", 0x1B, 0x012E, 0, "", form.buffers[0], 1, 0x1B);
+  form.kit.SetCurrentField(3);
+  form.edit();
+  EXPECT_EQ(form.done, -13);
+  EXPECT_EQ(form.field, 3);
+
+  machine::MemoryMachine m;
+  WindowKit kit(m.machine);
+  std::int16_t field = 5, done = 0;
+  int key = 9;
+  kit.EditForm(field, done, key);  // no form at all
+  EXPECT_EQ(done, -13);
+  EXPECT_EQ(key, 0);
+}
+
+TEST(Form, AFieldThatEndsWhenFullReportsDoneOne) {
+  FormBench form(2, 0x012E | field_option::kEndWhenFull);
+  form.m.input.addKeys({charKey('a'), charKey('b'), charKey('c'), charKey('d'), charKey('e'),
+                        charKey('f'), charKey('g'), charKey('h'), charKey('i')});
+  form.edit();
+  EXPECT_EQ(form.done, 1);
+  EXPECT_EQ(form.key, 0);
+  EXPECT_EQ(form.text(1), "ABCDEFGH");
+  EXPECT_TRUE(form.m.keyboard.keyWaiting());  // the ninth key is still there
+}
+
+TEST(Form, AFieldThatDoesNotReturnWhenIdleWaitsForItsKeys) {
+  FormBench form(2, 0x012E & ~field_option::kReturnWhenIdle);
+  form.m.input.addKey(charKey('x'), 5);
+  form.m.input.addKey(kEnter, 9);
+  form.edit();
+  EXPECT_EQ(form.key, 13);
+  EXPECT_EQ(form.text(1), "X       ");
+  EXPECT_THROW(form.edit(), machine::InputExhausted);
+}
+
+TEST(Form, ClicksChooseFieldsAndCellsAndDragsSelectWhereAMouseIsPresent) {
+  for (bool present : {true, false}) {
+    FormBench form;
+    form.setText(1, "ABCDE");
+    form.setText(2, "VWXYZ");
+    form.begin(2, 0x012E);
+    form.m.input.setMousePresent(present);
+    form.edit();
+    const int column = FormBench::kFirstCellColumn - 1;  // 0-based screen column of cell 0
+    const int row2 = FormBench::RowOf(2) - 1;
+    form.m.input.addMouse({column + 2, row2, true});  // field 2 becomes current
+    form.m.input.addMouse({column + 2, row2, false});
+    form.m.input.addMouse({column + 1, row2, true});  // cursor to cell 1 ...
+    form.m.input.addMouse({column + 2, row2, true});  // ... dragged over cells 1 and 2
+    form.m.input.addMouse({column + 3, row2, false});
+    form.edit();
+    if (present) {
+      EXPECT_EQ(form.field, 2);
+      EXPECT_EQ(form.highlight(1), "........");
+      EXPECT_EQ(form.highlight(2), ".hh.....");
+      EXPECT_EQ(form.cursorCell(2), 3);
+      form.m.input.addKey(kDelete);
+      form.edit();
+      EXPECT_EQ(form.text(2), "VYZ     ");
+    } else {
+      EXPECT_EQ(form.field, 1);
+      EXPECT_EQ(form.highlight(1), "hhhhh...");
+    }
+  }
+}
+
+TEST(Form, ClosingTheFormsWindowEndsTheForm) {
+  FormBench form;
+  form.edit();
+  EXPECT_TRUE(form.m.video.cursorVisible());
+  form.kit.CloseWindow(form.window);
+  EXPECT_FALSE(form.m.video.cursorVisible());
+  form.edit();
+  EXPECT_EQ(form.done, -13);
+}
+
+}  // namespace
+}  // namespace screen

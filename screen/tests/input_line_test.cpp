@@ -1,1 +1,217 @@
+// Single-line entry as the delay fields use it: a four-cell buffer at interior (22, 8) of
+// the main window, cursor position 1, options 0, allowed "0123456789". Each case types a
+// key sequence and checks the buffer, the key and action handed back, the cursor, and the
+// cells on screen.
 #include <gtest/gtest.h>
+
+#include <vector>
+
+#include "screen/field_options.h"
+#include "screen/tests/screen_test_support.h"
+
+namespace screen {
+namespace {
+
+using namespace machine::key;
+using machine::charKey;
+using machine::KeyCode;
+
+constexpr int kFieldColumn = 31;  // screen column (1-based) of the field's first cell
+constexpr int kFieldRow = 17;
+
+std::vector<KeyCode> Keys(std::initializer_list<KeyCode> keys) { return keys; }
+std::vector<KeyCode> Typed(const std::string& text, std::initializer_list<KeyCode> after = {}) {
+  std::vector<KeyCode> keys;
+  for (char c : text) keys.push_back(charKey(c));
+  keys.insert(keys.end(), after);
+  return keys;
+}
+
+// The delay line of REPRISE on a fresh machine: the main window with the line at (22, 8).
+struct DelayLine {
+  DelayLine() {
+    kit.OpenWindow(8, 8, 58, 22, 0x32, 0x1F, "", save, window);
+    kit.SetWindowAttr(window, 0x1B);
+    kit.ClearWindow(window);
+    kit.LocateCursor(window, 22, 8);
+  }
+  void run(std::int16_t options = 0, std::int16_t exitKeys = 0) {
+    kit.InputLine(window, buffer, cursor, options, exitKeys, "0123456789", key, action);
+  }
+  std::string shown() const {
+    return testing::RowText(m, kFieldRow, kFieldColumn, kFieldColumn + 3);
+  }
+
+  machine::MemoryMachine m;
+  WindowKit kit{m.machine};
+  SaveArea save;
+  std::int16_t window = 1;
+  std::string buffer = " 000";
+  std::int16_t cursor = 1;
+  int key = -1;
+  std::int16_t action = 1;
+};
+
+TEST(InputLine, KeySequencesGiveTheseBuffers) {
+  struct Case {
+    const char* name;
+    std::vector<KeyCode> keys;
+    std::string buffer;
+    int key;
+    int cursor;
+  };
+  const std::vector<Case> cases = {
+      {"Enter alone leaves the cleared field", Keys({kEnter}), "    ", 13, 1},
+      {"three digits from the second cell", Typed("250", {kEnter}), " 250", 13, 4},
+      {"a digit after the last cell is ignored", Typed("2500", {kEnter}), " 250", 13, 4},
+      {"1000 typed after moving left", {kLeft, charKey('1'), charKey('0'), charKey('0'),
+                                        charKey('0'), kEnter}, "1000", 13, 4},
+      {"Right leaves a gap", {charKey('1'), kRight, charKey('5'), kEnter}, " 1 5", 13, 4},
+      {"Backspace closes the gap", Typed("123", {kLeft, kLeft, kBackspace, kEnter}), " 23 ", 13, 1},
+      {"Backspace at the first cell does nothing", {kLeft, kBackspace, charKey('7'), kEnter},
+       "7   ", 13, 1},
+      {"Left and Right stop at both ends",
+       Typed("", {kLeft, kLeft, charKey('1'), kRight, kRight, kRight, kRight, kRight,
+                  charKey('2'), kEnter}), "1   ", 13, 4},
+      {"Ctrl+End inserts, refused without a trailing blank",
+       Typed("23", {kLeft, kLeft, kCtrlEnd, charKey('9'), charKey('8'), kEnter}), " 923", 13, 2},
+      {"Ctrl+End twice overwrites again",
+       Typed("23", {kLeft, kLeft, kCtrlEnd, kCtrlEnd, charKey('9'), kEnter}), " 93 ", 13, 2},
+      {"Home End Ins Del Ctrl+Left Ctrl+Right do nothing",
+       Typed("12", {kHome, kEnd, kInsert, kDelete, kCtrlLeft, kCtrlRight, charKey('3'), kEnter}),
+       " 123", 13, 4},
+      {"ESC, Tab, letters and blanks are ignored",
+       {charKey('1'), kEscape, kTab, charKey('a'), charKey(' '), charKey('2'), kEnter}, " 12 ", 13, 3},
+      {"F1 ends", Typed("7", {function(1)}), " 7  ", 0x3B00, 2},
+      {"F10 ends", Typed("7", {function(10)}), " 7  ", 0x4400, 2},
+      {"Up ends", Typed("7", {kUp}), " 7  ", 0x4800, 2},
+      {"Down ends", Typed("7", {kDown}), " 7  ", 0x5000, 2},
+      {"PgUp ends", Typed("7", {kPageUp}), " 7  ", 0x4900, 2},
+      {"PgDn ends", Typed("7", {kPageDown}), " 7  ", 0x5100, 2},
+      {"Shift+Tab ends", Typed("7", {kShiftTab}), " 7  ", 0x0F00, 2},
+      {"Alt+X ends", Typed("7", {0x2D00}), " 7  ", 0x2D00, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DelayLine line;
+    line.m.input.addKeys(c.keys);
+    line.run();
+    EXPECT_EQ(line.buffer, c.buffer);
+    EXPECT_EQ(line.key, c.key);
+    EXPECT_EQ(line.action, WindowKit::kLineEndedByKey);
+    EXPECT_EQ(line.cursor, c.cursor);
+    EXPECT_EQ(line.shown(), c.buffer);
+    for (int cell = 0; cell < 4; ++cell) {
+      EXPECT_EQ(testing::CellAt(line.m, kFieldColumn + cell, kFieldRow).attribute, 0x1B);
+    }
+    EXPECT_FALSE(line.m.video.cursorVisible());
+  }
+}
+
+// Records where the text cursor stood each time the kit asked for input.
+class CursorSpyInput : public machine::ScriptedInput {
+ public:
+  explicit CursorSpyInput(const machine::VideoMemory& video) : video_(video) {}
+  void collect(std::deque<KeyCode>& keys, std::deque<machine::MouseEvent>& mouse) override {
+    seen.push_back({video_.cursorColumn(), video_.cursorRow(), video_.cursorVisible()});
+    ScriptedInput::collect(keys, mouse);
+  }
+  struct Seen {
+    int column, row;
+    bool visible;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<Seen> seen;
+
+ private:
+  const machine::VideoMemory& video_;
+};
+
+TEST(InputLine, TheTextCursorFollowsTheEditingPositionAndIsHiddenAfterwards) {
+  machine::MemoryMachine m;
+  CursorSpyInput spy(m.video);
+  machine::Keyboard keyboard(spy);
+  machine::Machine spied{m.video, keyboard, m.clock, m.speaker, m.console};
+  WindowKit kit(spied);
+  SaveArea save;
+  std::int16_t window = 1, cursor = 1, action = 0;
+  kit.OpenWindow(8, 8, 58, 22, 0x32, 0x1F, "", save, window);
+  kit.LocateCursor(window, 22, 8);
+  unsigned poll = 1;
+  for (KeyCode k : Typed("25", {kLeft, kEnter})) spy.addKey(k, poll++);
+  std::string buffer = " 000";
+  int key = 0;
+  kit.InputLine(window, buffer, cursor, 0, 0, "0123456789", key, action);
+  using Seen = CursorSpyInput::Seen;
+  // 0-based screen cells: the field's first cell is column 30, row 16.
+  EXPECT_EQ(spy.seen, (std::vector<Seen>{{31, 16, true}, {32, 16, true}, {33, 16, true},
+                                          {32, 16, true}}));
+  EXPECT_FALSE(m.video.cursorVisible());
+}
+
+TEST(InputLine, TheOldTextIsNeverShown) {
+  DelayLine line;
+  line.m.input.addKey(kEnter);
+  line.run();
+  EXPECT_EQ(line.shown(), "    ");
+}
+
+TEST(InputLine, ALeftClickOnACellMovesTheCursorThereWhenAMouseIsPresent) {
+  struct Case {
+    bool mouse;
+    int clickedColumn;  // 0-based screen column; the field spans 30 to 33, the spare place 34
+    std::string buffer;
+  };
+  for (const Case& c : {Case{true, 30, "4   "}, {true, 32, "  4 "}, {true, 34, "    "},
+                        {true, 40, " 4  "}, {false, 30, " 4  "}}) {
+    DelayLine line;
+    line.m.input.setMousePresent(c.mouse);
+    line.m.input.addMouse({c.clickedColumn, 16, true});
+    line.m.input.addMouse({c.clickedColumn, 16, false});
+    line.m.input.addKeys({charKey('4'), kEnter});
+    line.run();
+    EXPECT_EQ(line.buffer, c.buffer) << "click at column " << c.clickedColumn << " mouse " << c.mouse;
+  }
+}
+
+TEST(InputLine, TheFieldsOwnExitKeyEndsIt) {
+  DelayLine line;
+  line.m.input.addKeys(Typed("5q"));
+  line.run(0, 'q');
+  EXPECT_EQ(line.buffer, " 5  ");
+  EXPECT_EQ(line.key, 'q');
+}
+
+TEST(InputLine, AFieldThatEndsWhenFullEndsOnItsLastCell) {
+  DelayLine line;
+  line.m.input.addKeys(Typed("123"));
+  line.run(field_option::kEndWhenFull);
+  EXPECT_EQ(line.buffer, " 123");
+  EXPECT_EQ(line.key, 0);
+  EXPECT_EQ(line.action, WindowKit::kLineEndedFull);
+}
+
+TEST(InputLine, KeptTextIsShownAndEditedWhenTheOptionsSaySo) {
+  DelayLine line;
+  line.m.input.addKeys(Typed("7", {kEnter}));
+  line.run(field_option::kKeepText);
+  EXPECT_EQ(line.buffer, " 700");
+  EXPECT_EQ(line.shown(), " 700");
+}
+
+TEST(InputLine, AnInputThatEndsWhileWaitingPropagates) {
+  DelayLine line;
+  line.m.input.addKeys(Typed("12"));
+  EXPECT_THROW(line.run(), machine::InputExhausted);
+}
+
+TEST(InputLine, AWindowThatIsNotOpenIsRefusedWithoutWaiting) {
+  DelayLine line;
+  line.window = 3;
+  line.run();
+  EXPECT_EQ(line.window, -3);
+  EXPECT_EQ(line.buffer, " 000");
+}
+
+}  // namespace
+}  // namespace screen

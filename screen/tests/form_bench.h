@@ -1,0 +1,70 @@
+// A form like the file-name form on a fresh machine: window 1 from screen (1, 1) to
+// (60, 20), fields of eight cells with options 0x012E: field n has the prompt "Fn:" at
+// interior (2, 3n - 1), so its first cell is interior column 6 (screen column 8, 1-based)
+// on screen row 3n + 1.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "screen/tests/screen_test_support.h"
+
+namespace screen::testing {
+
+class FormBench {
+ public:
+  static constexpr int kFirstCellColumn = 8;  // 1-based screen column
+  static constexpr int kLength = 8;
+  static int RowOf(int field) { return 3 * field + 1; }
+
+  explicit FormBench(int fieldCount = 2, std::int16_t options = 0x012E)
+      : buffers(std::size_t(fieldCount), std::string(kLength, ' ')) {
+    kit.OpenWindow(1, 1, 60, 20, 0x02, 0x1F, "", save, window);
+    kit.SetWindowAttr(window, 0x1B);
+    kit.ClearWindow(window);
+    begin(fieldCount, options);
+  }
+
+  void begin(int fieldCount, std::int16_t options) {
+    kit.BeginForm(window, std::int16_t(fieldCount), 1);
+    for (int field = 1; field <= fieldCount; ++field) {
+      kit.DefineTextField(std::int16_t(field), 2, std::int16_t(3 * field - 1),
+                          "F" + std::to_string(field) + ":", 0x1B, options, 0, "",
+                          buffers[std::size_t(field - 1)], 1, 0x1B);
+    }
+  }
+
+  // The buffer of field n, given as a text that is padded with blanks.
+  void setText(int field, const std::string& text) {
+    buffers[std::size_t(field - 1)] = (text + std::string(kLength, ' ')).substr(0, kLength);
+  }
+  const std::string& text(int field) const { return buffers[std::size_t(field - 1)]; }
+
+  void edit() { kit.EditForm(field, done, key); }
+
+  // The attributes of field n's cells as a string of 'h' (highlighted, 0xB1) and '.' (0x1B).
+  std::string highlight(int n) const {
+    std::string marks;
+    for (int cell = 0; cell < kLength; ++cell) {
+      const std::uint8_t attribute = CellAt(m, kFirstCellColumn + cell, RowOf(n)).attribute;
+      marks += attribute == 0xB1 ? 'h' : attribute == 0x1B ? '.' : '?';
+    }
+    return marks;
+  }
+  // The text cursor's cell within field n, or -1 when it is hidden or elsewhere.
+  int cursorCell(int n) const {
+    if (!m.video.cursorVisible() || m.video.cursorRow() != RowOf(n) - 1) return -1;
+    return m.video.cursorColumn() - (kFirstCellColumn - 1);
+  }
+
+  machine::MemoryMachine m;
+  WindowKit kit{m.machine};
+  SaveArea save;
+  std::int16_t window = 1;
+  std::vector<std::string> buffers;  // never resized: the kit keeps pointers into it
+  std::int16_t field = 0;
+  std::int16_t done = 0;
+  int key = -1;
+};
+
+}  // namespace screen::testing
