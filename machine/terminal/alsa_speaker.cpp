@@ -1,0 +1,134 @@
+// The audio thread takes the queued changes in batches and hands them to a SoundStream,
+// which renders them and writes the samples. While the speaker sounds, the thread wakes
+// every kWriteInterval to render and write the time that has passed; the device's buffer
+// (kLatency) covers the gaps. When the speaker goes off the stream is drained, so the
+// device plays out what it holds and is ready for the next sound.
+#include "machine/terminal/alsa_speaker.h"
+
+#include <alsa/asoundlib.h>
+
+#include <chrono>
+#include <utility>
+
+namespace machine {
+namespace {
+
+constexpr std::chrono::milliseconds kWriteInterval{5};
+constexpr unsigned kLatencyMicroseconds = 50000;
+constexpr std::int16_t kAmplitude = 6000;
+
+void silentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// The default playback device set up for 16-bit mono, or null where there is none.
+snd_pcm_t* openDevice() {
+  snd_lib_error_set_handler(silentAlsaError);
+  snd_pcm_t* device = nullptr;
+  if (snd_pcm_open(&device, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+    return nullptr;
+  }
+  if (snd_pcm_nonblock(device, 0) < 0 ||
+      snd_pcm_set_params(device, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
+                         AlsaSpeaker::kSampleRate, 1, kLatencyMicroseconds) < 0) {
+    snd_pcm_close(device);
+    return nullptr;
+  }
+  return device;
+}
+
+class SoundStream {
+ public:
+  SoundStream() : device_(openDevice()), renderer_(AlsaSpeaker::kSampleRate, kAmplitude) {}
+  ~SoundStream() {
+    if (device_) snd_pcm_close(device_);
+  }
+  SoundStream(const SoundStream&) = delete;
+  SoundStream& operator=(const SoundStream&) = delete;
+
+  bool sounding() const { return renderer_.on(); }
+
+  void play(const std::vector<SpeakerState>& changes) {
+    for (const SpeakerState& change : changes) {
+      bool wasOn = renderer_.on();
+      renderer_.apply(change, samples_);
+      if (wasOn && !renderer_.on()) finishSound();
+    }
+    renderer_.renderUntil(std::chrono::steady_clock::now(), samples_);
+    write();
+  }
+
+ private:
+  void write() {
+    std::size_t done = 0;
+    while (device_ && done < samples_.size()) {
+      snd_pcm_sframes_t written = snd_pcm_writei(device_, samples_.data() + done, samples_.size() - done);
+      if (written > 0) {
+        done += std::size_t(written);
+      } else if (written == 0 || snd_pcm_recover(device_, int(written), 1) < 0) {
+        break;
+      }
+    }
+    samples_.clear();
+  }
+
+  void finishSound() {
+    write();
+    if (device_ && snd_pcm_drain(device_) == 0) snd_pcm_prepare(device_);
+  }
+
+  snd_pcm_t* device_;
+  SpeakerRenderer renderer_;
+  std::vector<std::int16_t> samples_;
+};
+
+}  // namespace
+
+AlsaSpeaker::~AlsaSpeaker() {
+  if (!thread_.joinable()) return;
+  off();
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  thread_.join();
+}
+
+void AlsaSpeaker::setDivisor(std::uint16_t divisor) { change(divisor, on_); }
+
+void AlsaSpeaker::on() { change(divisor_, true); }
+
+void AlsaSpeaker::off() { change(divisor_, false); }
+
+void AlsaSpeaker::change(std::uint16_t divisor, bool on) {
+  SpeakerState state{std::chrono::steady_clock::now(), divisor, on};
+  bool wasOn = std::exchange(on_, on);
+  divisor_ = divisor;
+  if (!on && !wasOn) return;
+  if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+  {
+    std::lock_guard lock(mutex_);
+    changes_.push_back(state);
+  }
+  wake_.notify_one();
+}
+
+// The changes queued since the last call; empty after kWriteInterval while the speaker
+// sounds. Nothing once the speaker is to stop and has nothing left to play.
+std::optional<std::vector<SpeakerState>> AlsaSpeaker::nextChanges(bool sounding) {
+  std::unique_lock lock(mutex_);
+  auto ready = [this] { return stopping_ || !changes_.empty(); };
+  if (sounding) {
+    wake_.wait_for(lock, kWriteInterval, ready);
+  } else {
+    wake_.wait(lock, ready);
+  }
+  if (changes_.empty() && stopping_ && !sounding) return std::nullopt;
+  return std::exchange(changes_, {});
+}
+
+void AlsaSpeaker::run() {
+  SoundStream stream;
+  while (auto changes = nextChanges(stream.sounding())) stream.play(*changes);
+}
+
+}  // namespace machine

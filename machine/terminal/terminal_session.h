@@ -1,0 +1,80 @@
+// The terminal for one run of a tool. Construction only looks at what standard input and
+// output are; the terminal is switched over at first need, so that text written before
+// (the usage line) stays on the normal screen: at the first key poll or wait, or at the
+// first clock wait once the video memory holds something to show. Then, when standard
+// output is a terminal, curses takes the alternate screen (and the mouse is reported where
+// standard input is the same terminal); when standard input is a terminal, its keys come
+// unbuffered and unechoed, with Ctrl+C still raising SIGINT. `restore` undoes all of it and
+// the terminal is never switched over again.
+//
+// Every poll and wait goes through the two hooks: the keyboard's (which switches over at
+// once) and the clock's. Each raises Interrupted for a stop signal, takes in a resize and
+// shows the screen: at a poll only when the last showing is kPresentInterval old, before a
+// wait always.
+#pragma once
+
+#include <termios.h>
+
+#include <chrono>
+#include <memory>
+
+#include "machine/terminal/curses_screen.h"
+#include "machine/terminal/poll_hook.h"
+#include "machine/terminal/signal_latch.h"
+#include "machine/video_memory.h"
+
+namespace machine {
+
+class TerminalSession {
+ public:
+  static constexpr std::chrono::milliseconds kPresentInterval{15};
+
+  TerminalSession(const VideoMemory& video, int inputFd, int outputFd);
+  ~TerminalSession();
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  PollHook& keyboardHook() { return keyboardHook_; }
+  PollHook& clockHook() { return clockHook_; }
+  bool inputIsTerminal() const { return inputIsTerminal_; }
+  bool mousePresent() const { return inputIsTerminal_ && screenIsTerminal_; }
+  // Gives the terminal back now; safe to call more than once.
+  void restore();
+
+ private:
+  class Hook : public PollHook {
+   public:
+    Hook(TerminalSession& session, bool startsAtOnce) : session_(session), startsAtOnce_(startsAtOnce) {}
+    void onPoll() override { session_.tend(startsAtOnce_, false); }
+    void beforeWait() override { session_.tend(startsAtOnce_, true); }
+
+   private:
+    TerminalSession& session_;
+    bool startsAtOnce_;
+  };
+  enum class State { kNotStarted, kActive, kRestored };
+
+  void tend(bool startAtOnce, bool presentNow);
+  bool videoIsBlank() const;
+  void start();
+  void enterKeyMode();
+  void writeOut(const char* bytes) const;
+  void armEmergency();
+
+  const VideoMemory& video_;
+  int inputFd_;
+  int outputFd_;
+  bool inputIsTerminal_;
+  bool screenIsTerminal_;
+  // The terminal whose modes are saved and put back (-1 when neither is one).
+  int modesFd_;
+  State state_ = State::kNotStarted;
+  SignalLatch signals_;
+  std::unique_ptr<CursesScreen> screen_;
+  termios savedModes_{};
+  std::chrono::steady_clock::time_point lastPresent_{};
+  Hook keyboardHook_{*this, true};
+  Hook clockHook_{*this, false};
+};
+
+}  // namespace machine

@@ -1,0 +1,111 @@
+// The terminal input on a pipe, as when a script feeds standard input: keys typed ahead all
+// arrive in order, the end of the input makes the source exhausted only once everything is
+// decoded, a lone ESC becomes a key after its short wait, and idle wakes when bytes arrive.
+#include "machine/terminal/terminal_input.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace machine {
+namespace {
+
+using namespace std::chrono_literals;
+
+class CountingHook : public PollHook {
+ public:
+  void onPoll() override { ++polls; }
+  void beforeWait() override { ++waits; }
+  int polls = 0;
+  int waits = 0;
+};
+
+class PipeInputFixture : public ::testing::Test {
+ protected:
+  PipeInputFixture() {
+    if (pipe(ends_) != 0) throw std::runtime_error("no pipe");
+    input_ = std::make_unique<TerminalInput>(ends_[0], KeyDecoder(), hook_, false);
+  }
+  ~PipeInputFixture() override {
+    closeWriter();
+    close(ends_[0]);
+  }
+  void write(const std::string& bytes) {
+    ASSERT_EQ(::write(ends_[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
+  }
+  void closeWriter() {
+    if (ends_[1] >= 0) close(ends_[1]);
+    ends_[1] = -1;
+  }
+  // What one idle and collection deliver, the way Keyboard::idle asks for it.
+  std::vector<KeyCode> idleAndCollect(std::chrono::microseconds limit) {
+    input_->idle(limit);
+    input_->collect(keys_, mouse_);
+    std::vector<KeyCode> keys(keys_.begin(), keys_.end());
+    keys_.clear();
+    return keys;
+  }
+
+  int ends_[2] = {-1, -1};
+  CountingHook hook_;
+  std::unique_ptr<TerminalInput> input_;
+  std::deque<KeyCode> keys_;
+  std::deque<MouseEvent> mouse_;
+};
+
+TEST_F(PipeInputFixture, ScriptUpToItsEndIsDecodedBeforeTheInputCountsAsExhausted) {
+  write("\r25\x1b[A\x1b");
+  EXPECT_EQ(idleAndCollect(0us), (std::vector<KeyCode>{key::kEnter, charKey('2'), charKey('5'),
+                                                         key::kUp}));
+  EXPECT_FALSE(input_->exhausted());
+  closeWriter();
+  EXPECT_EQ(idleAndCollect(0us), std::vector<KeyCode>{key::kEscape});
+  EXPECT_TRUE(input_->exhausted());
+  EXPECT_TRUE(idleAndCollect(0us).empty());
+}
+
+TEST_F(PipeInputFixture, KeysTypedAheadAreAllKeptInOrder) {
+  std::string typed;
+  for (int i = 0; i < 20000; ++i) typed += char('a' + i % 26);
+  std::thread writer([&] { write(typed); closeWriter(); });
+  std::vector<KeyCode> received;
+  while (!input_->exhausted()) {
+    auto keys = idleAndCollect(100ms);
+    received.insert(received.end(), keys.begin(), keys.end());
+  }
+  writer.join();
+  ASSERT_EQ(received.size(), typed.size());
+  for (std::size_t i = 0; i < typed.size(); ++i) ASSERT_EQ(received[i], charKey(typed[i])) << i;
+}
+
+TEST_F(PipeInputFixture, LoneEscapeArrivesAfterOneIdleThatWaitsForIt) {
+  write("\x1b");
+  EXPECT_TRUE(idleAndCollect(0us).empty());
+  EXPECT_EQ(idleAndCollect(10s), std::vector<KeyCode>{key::kEscape});
+}
+
+TEST_F(PipeInputFixture, IdleEndsWhenInputArrives) {
+  auto started = std::chrono::steady_clock::now();
+  std::thread writer([&] {
+    std::this_thread::sleep_for(20ms);
+    write("y");
+  });
+  EXPECT_EQ(idleAndCollect(30s), std::vector<KeyCode>{charKey('y')});
+  writer.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+}
+
+TEST_F(PipeInputFixture, PollsAndWaitsReachTheHook) {
+  Keyboard keyboard(*input_);
+  write("k");
+  keyboard.idle(0us);
+  EXPECT_EQ(hook_.waits, 1);
+  EXPECT_EQ(hook_.polls, 1);
+  EXPECT_EQ(keyboard.takeKey(), charKey('k'));
+}
+
+}  // namespace
+}  // namespace machine

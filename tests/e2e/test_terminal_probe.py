@@ -1,0 +1,203 @@
+"""End-to-end tests of the terminal machine through the probe program in tmux: colours and
+box characters on the screen, key and mouse decoding under three TERM values, the terminal
+given back after every way out, the small-terminal message, and scripted standard input."""
+
+import os
+import shlex
+import subprocess
+import unittest
+
+from tmux_harness import TmuxPane
+
+PROBE = os.environ.get("PROBE", "e2e_probe")
+
+# PC colours as the terminal numbers them (blue is 4, cyan 6; +8 is bright).
+BLUE, BRIGHT_CYAN, BRIGHT_WHITE, DARK_GREY, BLACK = 4, 14, 15, 8, 0
+
+
+def probe_in_pane(term="xterm-256color", lang="C.UTF-8", width=80, height=25):
+    command = f"env TERM={term} LANG={lang} {shlex.quote(PROBE)}; sleep 60"
+    return TmuxPane(command, width, height)
+
+
+def keys_printed(text):
+    """The key codes the probe printed when it ended."""
+    line = next(line for line in text.splitlines() if line.startswith("probe: keys"))
+    return line[len("probe: keys"):].split("(")[0].split()
+
+
+class ScreenTest(unittest.TestCase):
+    def test_colours_box_characters_and_cursor(self):
+        with probe_in_pane() as pane:
+            pane.wait_for("Mouse:")
+            screen = pane.screen()
+            expected = [  # column, row, character, foreground, background
+                (2, 2, "╔", BRIGHT_WHITE, BLUE), (31, 8, "╝", BRIGHT_WHITE, BLUE),
+                (2, 5, "║", BRIGHT_WHITE, BLUE), (10, 2, "═", BRIGHT_WHITE, BLUE),
+                (4, 4, "B", BRIGHT_CYAN, BLUE), (4, 5, "S", BLUE, BRIGHT_CYAN),
+                (3, 9, "s", DARK_GREY, BLACK), (0, 0, "P", 7, BLACK),
+            ]
+            for column, row, char, fg, bg in expected:
+                cell = screen.cell(column, row)
+                self.assertEqual((cell.char, cell.fg, cell.bg), (char, fg, bg), (column, row))
+            self.assertIn("Shades ░▒▓█ arrows ↑↓→←", screen.text(11))
+            self.assertEqual(pane.display("#{alternate_on} #{cursor_flag} #{cursor_x},#{cursor_y}"),
+                             "1 1 5,20")
+
+    def test_ascii_frames_outside_a_utf8_locale(self):
+        with probe_in_pane(lang="C") as pane:
+            pane.wait_for("Mouse:")
+            screen = pane.screen()
+            self.assertEqual(screen.text(2)[2:32], "+" + "=" * 28 + "+")
+            self.assertEqual(screen.text(5)[2], "|")
+            self.assertIn("Shades #### arrows ????", screen.text(11))
+
+
+# Every key of the list, by tmux name, with the BIOS code it must give.
+TMUX_KEYS = [
+    ("a", "0061"), ("Enter", "1C0D"), ("Tab", "0F09"), ("BTab", "0F00"), ("BSpace", "0E08"),
+    ("Up", "4800"), ("Down", "5000"), ("Left", "4B00"), ("Right", "4D00"),
+    ("Home", "4700"), ("End", "4F00"), ("IC", "5200"), ("DC", "5300"),
+    ("PPage", "4900"), ("NPage", "5100"),
+    ("F1", "3B00"), ("F2", "3C00"), ("F3", "3D00"), ("F4", "3E00"), ("F5", "3F00"),
+    ("F6", "4000"), ("F7", "4100"), ("F8", "4200"), ("F9", "4300"), ("F10", "4400"),
+    ("C-Left", "7300"), ("C-Right", "7400"), ("C-End", "7500"), ("M-a", "1E00"), ("M-z", "2C00"),
+]
+
+# The forms xterm itself sends where tmux sends others.
+XTERM_FORMS = [(b"\x1bOH", "4700"), (b"\x1bOF", "4F00"), (b"\x1b[H", "4700"),
+               (b"\x1b[F", "4F00"), (b"\x1bOA", "4800"), (b"\x1b[1;5F", "7500")]
+
+
+class KeyTest(unittest.TestCase):
+    def check_keys_under(self, term):
+        with probe_in_pane(term=term) as pane:
+            pane.wait_for("Mouse:")
+            pane.send_keys(*[name for name, _ in TMUX_KEYS])
+            pane.wait_for(TMUX_KEYS[-1][1])
+            pane.send_keys("Escape")
+            pane.wait_for("011B")
+            pane.send_bytes(b"".join(raw for raw, _ in XTERM_FORMS))
+            pane.wait_for("011B " + " ".join(code for _, code in XTERM_FORMS))
+            pane.send_keys("q")
+            pane.wait_for("probe: keys")
+            text = pane.capture(join=True)
+            expected = [code for _, code in TMUX_KEYS] + ["011B"] + [c for _, c in XTERM_FORMS]
+            self.assertEqual(keys_printed(text), expected)
+
+    def test_keys_under_xterm_256color(self):
+        self.check_keys_under("xterm-256color")
+
+    def test_keys_under_tmux_256color(self):
+        self.check_keys_under("tmux-256color")
+
+    def test_keys_under_screen_256color(self):
+        self.check_keys_under("screen-256color")
+
+    def test_mouse_press_drag_and_release(self):
+        with probe_in_pane() as pane:
+            pane.wait_for("mouse yes")
+            self.assertEqual(pane.display("#{mouse_button_flag} #{mouse_sgr_flag}"), "1 1")
+            for report, shown in [(b"\x1b[<0;5;3M", "Mouse: 4,2 down"),
+                                  (b"\x1b[<32;9;4M", "Mouse: 8,3 down"),
+                                  (b"\x1b[<0;9;4m", "Mouse: 8,3 up")]:
+                pane.send_bytes(report)
+                pane.wait_for(shown)
+
+
+class RestoreTest(unittest.TestCase):
+    """The probe runs from a shell that showed a marker line first; whatever ends it, the
+    shell's screen must be back: the marker, no alternate screen, the same terminal modes,
+    a visible cursor and no mouse reporting."""
+
+    def run_in_shell(self, arguments=""):
+        pane = TmuxPane("env PS1='$ ' bash --norc --noprofile")
+        self.addCleanup(pane.close)
+        pane.wait_for("$")
+        pane.send_text(f"echo PRIOR-CONTENT; stty -g > modes.before; {shlex.quote(PROBE)} "
+                       f"{arguments}; echo EXIT=$?; stty -g | cmp -s - modes.before && echo SAME-MODES")
+        pane.send_keys("Enter")
+        text = pane.wait_for("PROBE pid")
+        pid = int(text.split("PROBE pid ")[1].split()[0])
+        return pane, pid
+
+    def assert_restored(self, pane, exit_status):
+        text = pane.wait_for("SAME-MODES")
+        self.assertIn(f"EXIT={exit_status}", text)
+        self.assertIn("PRIOR-CONTENT", text)
+        self.assertNotIn("PROBE pid", text)
+        self.assertEqual(pane.display("#{alternate_on} #{cursor_flag} #{mouse_button_flag} "
+                                      "#{mouse_sgr_flag}"), "0 1 0 0")
+
+    def setUp(self):
+        self.directory = os.getcwd()
+        os.chdir(os.environ.get("E2E_WORK", "/tmp"))
+        self.addCleanup(os.chdir, self.directory)
+
+    def test_restored_after_q(self):
+        pane, _ = self.run_in_shell()
+        pane.send_keys("x", "q")
+        self.assert_restored(pane, 0)
+        self.assertIn("probe: keys 0078 (q)", pane.capture())
+
+    def test_restored_after_ctrl_c(self):
+        pane, _ = self.run_in_shell()
+        pane.send_keys("C-c")
+        self.assert_restored(pane, 130)
+        self.assertIn("probe: interrupted by signal 2", pane.capture())
+
+    def test_restored_after_sigterm_and_sighup(self):
+        for signal_name, status in [("TERM", 143), ("HUP", 129)]:
+            pane, pid = self.run_in_shell()
+            subprocess.run(["kill", f"-{signal_name}", str(pid)], check=True)
+            self.assert_restored(pane, status)
+
+    def test_second_signal_restores_and_exits_at_once(self):
+        pane, pid = self.run_in_shell("--linger")
+        subprocess.run(["kill", "-TERM", str(pid)], check=True)
+        pane.wait_for("PROBE pid")
+        subprocess.run(["kill", "-TERM", str(pid)], check=True)
+        self.assert_restored(pane, 143)
+
+
+class SmallTerminalTest(unittest.TestCase):
+    def test_message_until_large_enough_then_normal_drawing(self):
+        with probe_in_pane(width=70, height=20) as pane:
+            pane.wait_for("needs a terminal of at least 80 x 25")
+            self.assertIn("this one has 70 x 20", pane.capture().replace("\n", " "))
+            pane.resize(80, 25)
+            pane.wait_for("Mouse:")
+            self.assertNotIn("needs a terminal", pane.capture())
+            self.assertEqual(pane.screen().cell(2, 2).char, "╔")
+            pane.resize(60, 24)
+            pane.wait_until(lambda text: "this one has 60 x 24" in text.replace("\n", " "),
+                            what="the message for 60 x 24")
+            pane.resize(100, 30)
+            text = pane.wait_for("Mouse:")
+            self.assertEqual(pane.screen().text(2)[:33].rstrip(), "  ╔" + "═" * 28 + "╗")
+            self.assertNotIn("needs a terminal", text)
+
+
+class ScriptedInputTest(unittest.TestCase):
+    SCRIPT = b"ab\r\x1b[A\x1b[1;5D\xc3\xa9\x1b"
+    KEYS = ["0061", "0062", "1C0D", "4800", "7300", "0082", "011B"]
+
+    def test_script_without_a_terminal_draws_nothing(self):
+        done = subprocess.run([PROBE], input=self.SCRIPT, capture_output=True, check=True)
+        self.assertEqual(done.stdout.decode(),
+                         "probe: keys " + " ".join(self.KEYS) + " (input ended)\n")
+        self.assertEqual(done.stderr, b"")
+
+    def test_empty_script_ends_at_once(self):
+        done = subprocess.run([PROBE], stdin=subprocess.DEVNULL, capture_output=True, check=True)
+        self.assertEqual(done.stdout, b"probe: keys (input ended)\n")
+
+    def test_script_with_the_screen_on_a_terminal(self):
+        with TmuxPane(f"printf 'ab\\r\\033[A' | {shlex.quote(PROBE)}; echo EXIT=$?; sleep 60") as pane:
+            text = pane.wait_for("EXIT=0")
+            self.assertEqual(keys_printed(text), ["0061", "0062", "1C0D", "4800"])
+            self.assertEqual(pane.display("#{alternate_on}"), "0")
+
+
+if __name__ == "__main__":
+    unittest.main()
