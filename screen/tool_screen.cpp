@@ -9,6 +9,8 @@ namespace screen {
 namespace {
 
 constexpr std::int16_t kScreenMode = 4;
+constexpr std::int16_t kFrameAttribute = 0x1F;  // frames and the title
+constexpr std::int16_t kTextAttribute = 0x1B;   // labels
 constexpr std::int16_t kMainFrameCode = 0xB2;   // double line, shadow, see-through, animation
 constexpr std::int16_t kTitleFrameCode = 0x31;  // single line, shadow, see-through
 constexpr std::int16_t kTitleColumn = 1;

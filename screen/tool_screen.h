@@ -11,9 +11,6 @@
 
 namespace screen {
 
-constexpr std::int16_t kFrameAttribute = 0x1F;  // frames and the title
-constexpr std::int16_t kTextAttribute = 0x1B;   // labels, values, prompts, fields
-
 struct ToolWindows {
   std::int16_t main = 1;
   std::int16_t title = 2;

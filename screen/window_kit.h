@@ -4,9 +4,8 @@
 // shown at the editing position while a field or line is edited) and reads only the
 // keyboard, the mouse and the clock.
 //
-// Every argument is passed by reference the way the tools pass them. An operation that
-// fails writes a negative code into its window-number argument and leaves the screen as it
-// was: -1 no free or invalid window number, -2 number already in use, -3 window not open,
+// Results come back through the reference arguments. An operation that fails writes a
+// negative code into its window-number argument and leaves the screen as it was: -1 no free or invalid window number, -2 number already in use, -3 window not open,
 // -6 rectangle or position off the screen, off the window or inverted.
 //
 // The kit keeps pointers to the save area of every open window until it is closed, and to

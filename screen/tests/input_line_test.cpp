@@ -19,7 +19,6 @@ using machine::KeyCode;
 constexpr int kFieldColumn = 31;  // screen column (1-based) of the field's first cell
 constexpr int kFieldRow = 17;
 
-std::vector<KeyCode> Keys(std::initializer_list<KeyCode> keys) { return keys; }
 std::vector<KeyCode> Typed(const std::string& text, std::initializer_list<KeyCode> after = {}) {
   std::vector<KeyCode> keys;
   for (char c : text) keys.push_back(charKey(c));
@@ -61,7 +60,7 @@ TEST(InputLine, KeySequencesGiveTheseBuffers) {
     int cursor;
   };
   const std::vector<Case> cases = {
-      {"Enter alone leaves the cleared field", Keys({kEnter}), "    ", 13, 1},
+      {"Enter alone leaves the cleared field", {kEnter}, "    ", 13, 1},
       {"three digits from the second cell", Typed("250", {kEnter}), " 250", 13, 4},
       {"a digit after the last cell is ignored", Typed("2500", {kEnter}), " 250", 13, 4},
       {"1000 typed after moving left", {kLeft, charKey('1'), charKey('0'), charKey('0'),
@@ -108,45 +107,25 @@ TEST(InputLine, KeySequencesGiveTheseBuffers) {
   }
 }
 
-// Records where the text cursor stood each time the kit asked for input.
-class CursorSpyInput : public machine::ScriptedInput {
- public:
-  explicit CursorSpyInput(const machine::VideoMemory& video) : video_(video) {}
-  void collect(std::deque<KeyCode>& keys, std::deque<machine::MouseEvent>& mouse) override {
-    seen.push_back({video_.cursorColumn(), video_.cursorRow(), video_.cursorVisible()});
-    ScriptedInput::collect(keys, mouse);
-  }
+TEST(InputLine, TheTextCursorFollowsTheEditingPositionAndIsHiddenAfterwards) {
   struct Seen {
     int column, row;
     bool visible;
     bool operator==(const Seen&) const = default;
   };
-  std::vector<Seen> seen;
-
- private:
-  const machine::VideoMemory& video_;
-};
-
-TEST(InputLine, TheTextCursorFollowsTheEditingPositionAndIsHiddenAfterwards) {
-  machine::MemoryMachine m;
-  CursorSpyInput spy(m.video);
-  machine::Keyboard keyboard(spy);
-  machine::Machine spied{m.video, keyboard, m.clock, m.speaker, m.console};
-  WindowKit kit(spied);
-  SaveArea save;
-  std::int16_t window = 1, cursor = 1, action = 0;
-  kit.OpenWindow(8, 8, 58, 22, 0x32, 0x1F, "", save, window);
-  kit.LocateCursor(window, 22, 8);
+  DelayLine line;
+  std::vector<Seen> seen;  // where the text cursor stood at each poll of the keyboard
+  const machine::VideoMemory& video = line.m.video;
+  line.m.input.onPoll = [&] {
+    seen.push_back({video.cursorColumn(), video.cursorRow(), video.cursorVisible()});
+  };
   unsigned poll = 1;
-  for (KeyCode k : Typed("25", {kLeft, kEnter})) spy.addKey(k, poll++);
-  std::string buffer = " 000";
-  int key = 0;
-  kit.InputLine(window, buffer, cursor, 0, 0, "0123456789", key, action);
-  using Seen = CursorSpyInput::Seen;
+  for (KeyCode k : Typed("25", {kLeft, kEnter})) line.m.input.addKey(k, poll++);
+  line.run();
   // 0-based screen cells: the field's first cell is column 30, row 16.
-  EXPECT_EQ(spy.seen, (std::vector<Seen>{{31, 16, true}, {32, 16, true}, {33, 16, true},
-                                          {32, 16, true}}));
-  EXPECT_FALSE(m.video.cursorVisible());
+  EXPECT_EQ(seen, (std::vector<Seen>{{31, 16, true}, {32, 16, true}, {33, 16, true},
+                                     {32, 16, true}}));
+  EXPECT_FALSE(video.cursorVisible());
 }
 
 TEST(InputLine, TheOldTextIsNeverShown) {
