@@ -129,11 +129,6 @@ class RestoreTest(unittest.TestCase):
         self.assertEqual(pane.display("#{alternate_on} #{cursor_flag} #{mouse_button_flag} "
                                       "#{mouse_sgr_flag}"), "0 1 0 0")
 
-    def setUp(self):
-        self.directory = os.getcwd()
-        os.chdir(os.environ.get("E2E_WORK", "/tmp"))
-        self.addCleanup(os.chdir, self.directory)
-
     def test_restored_after_q(self):
         pane, _ = self.run_in_shell()
         pane.send_keys("x", "q")
