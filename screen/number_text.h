@@ -3,6 +3,7 @@
 // significant digits, rounded, without trailing zeros and without a point when whole.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <string>
 
@@ -10,5 +11,11 @@ namespace screen {
 
 std::string NumberText(std::int64_t value);
 std::string NumberText(float value);
+
+// Any integer shows as the 64-bit one does.
+template <std::integral Integer>
+std::string NumberText(Integer value) {
+  return NumberText(std::int64_t(value));
+}
 
 }  // namespace screen

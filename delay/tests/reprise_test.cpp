@@ -168,9 +168,11 @@ TEST_F(RepriseRun, TheStatusLinesReplaceTheEntryFieldsAndCountTheChunks) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc8000), Wave(2 * 20160 + 10)));
   std::vector<std::string> completed;
   std::string delayRow, mixtureRow, sizeRow;
-  m.input.onPoll = [&] {
+  // Polls show the run's progress; the closing tune's ticks show the last values.
+  m.clock.onTick = m.input.onPoll = [&] {
     std::string row = InteriorRow(m, 11);
-    if (completed.empty() || completed.back() != row) completed.push_back(row);
+    bool labelled = row.find("Completed") != std::string::npos;
+    if (labelled && (completed.empty() || completed.back() != row)) completed.push_back(row);
     delayRow = InteriorRow(m, 8);
     mixtureRow = InteriorRow(m, 9);
     sizeRow = InteriorRow(m, 10);
@@ -233,11 +235,14 @@ TEST_F(RepriseRun, TheKeepPromptTakesThePlaceOfTheExitLabel) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc8000), Wave(30000)));
   std::string prompt;
   m.input.onPoll = [&] {
-    if (InteriorRow(m, 12).find("Keep") != std::string::npos) prompt = InteriorRow(m, 12);
+    if (prompt.empty() && InteriorRow(m, 12).find("Keep") != std::string::npos) {
+      prompt = InteriorRow(m, 12);
+      m.input.addKeys({kEscape, charKey('Y')});  // ESC is no answer
+    }
   };
   m.input.addKeys({kEnter, kEnter});
   m.input.addText("60\r30\r");
-  m.input.addKeys({kEscape, kEscape, charKey('Y')});
+  m.input.addKeys({kEscape});
   EXPECT_EQ(RunReprise(m.machine, "song.voc out.voc").exitStatus, 0);
   EXPECT_EQ(prompt, std::string(29, ' ') + "Keep File? (Y/N)    ");
 }

@@ -49,14 +49,20 @@ class ScriptedInput : public InputSource {
 class VirtualClock : public Clock {
  public:
   std::uint32_t ticks() override { return now_; }
-  void sleepUntilNextTick() override { ++now_; }
+  void sleepUntilNextTick() override { advance(); }
   std::chrono::microseconds timeToNextTick() override {
-    ++now_;
+    advance();
     return std::chrono::microseconds(0);
   }
   std::uint32_t now() const { return now_; }
+  // Called at every tick the clock jumps to: lets a test look at the screen during waits.
+  std::function<void()> onTick;
 
  private:
+  void advance() {
+    ++now_;
+    if (onTick) onTick();
+  }
   std::uint32_t now_ = 0;
 };
 

@@ -69,23 +69,31 @@ TEST_F(DawdleRun, AFinishedRunWritesHeaderStretchedDataTerminatorAndTheLength) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111, 0, 12345), sound));
   m.fillScreenWithPattern();
   std::string before = m.screenText();
-  std::vector<std::string>& bytesRead = WatchRow(10);
+  std::vector<std::string> bytesRead;
+  std::string rateRow, lengthRow;
+  m.input.onPoll = [&] {
+    std::string row = InteriorRow(m, 10);
+    if (bytesRead.empty() || bytesRead.back() != row) bytesRead.push_back(row);
+    rateRow = InteriorRow(m, 8);
+    lengthRow = InteriorRow(m, 9);
+  };
 
   screen::ToolResult result = Run("song.voc out.voc");
 
   EXPECT_EQ(result.exitStatus, 0) << result.reason;
   Bytes target = ReadFile("OUT.VOC");
   ASSERT_GT(target.size(), 33u);
-  EXPECT_EQ(Bytes(target.begin(), target.begin() + 27),
-            Bytes(VocHeaderBytes(kTc11111).begin(), VocHeaderBytes(kTc11111).begin() + 27));
+  Bytes header = VocHeaderBytes(kTc11111);
+  EXPECT_EQ(Bytes(target.begin(), target.begin() + 27), Bytes(header.begin(), header.begin() + 27));
+  EXPECT_EQ(Bytes(target.begin() + 30, target.begin() + 32), (Bytes{kTc11111, 0}));
   EXPECT_EQ(tool_test::BlockLength(target), target.size() - 31);
   EXPECT_EQ(target.back(), 0);
   // The source is read as 10240, 10240 and 4488 bytes.
   std::vector<std::string> values;
   for (const std::string& row : bytesRead) values.push_back(row.substr(15, 6));
-  EXPECT_EQ(values, (std::vector<std::string>{"      ", " 10272", " 20512", " 25000"}));
-  EXPECT_EQ(InteriorRow(m, 8).substr(2, 19), "Sample Rate: 11111 ");
-  EXPECT_EQ(InteriorRow(m, 9).substr(2, 19), "File Length: 25000 ");
+  EXPECT_EQ(values, (std::vector<std::string>{" 10272", " 20512", " 25000"}));
+  EXPECT_EQ(rateRow.substr(2, 20), "Sample Rate:  11111 ");
+  EXPECT_EQ(lengthRow.substr(2, 20), "File Length:  25000 ");
   EXPECT_EQ(m.speaker.notes(), kTune9);
   EXPECT_EQ(m.screenText(), before);
   EXPECT_EQ(ReadFile("SONG.VOC"), tool_test::Concat(VocHeaderBytes(kTc11111, 0, 12345), sound));
@@ -94,23 +102,34 @@ TEST_F(DawdleRun, AFinishedRunWritesHeaderStretchedDataTerminatorAndTheLength) {
 // Splits the target's sound data back into the stretched segments of the source, from
 // the start, until the data is used up: every source sample must land in exactly one
 // segment, in order, and nothing else be written. Empty when the data does not split.
+// A short segment can match by chance (two equal samples look like one written twice),
+// so a choice that leads nowhere is taken back and the next length tried.
 std::vector<std::size_t> SegmentLengths(const Bytes& source, const Bytes& data) {
+  auto outputSize = [](std::size_t s) { return s > 98 ? 2 * s - 98 : 2 * s; };
   std::vector<std::size_t> lengths;
   std::vector<std::uint8_t> candidate;
-  std::size_t in = 0, out = 0;
+  std::size_t in = 0, out = 0, tryFrom = 1;
   while (out < data.size()) {
     std::size_t found = 0;
-    for (std::size_t s = 1; in + s <= source.size() && !found; ++s) {
-      std::size_t size = s > 98 ? 2 * s - 98 : 2 * s;
+    for (std::size_t s = tryFrom; in + s <= source.size() && !found; ++s) {
+      std::size_t size = outputSize(s);
       // Cheap test first: the output of a segment ends with the segment's last sample.
       if (out + size > data.size() || data[out + size - 1] != source[in + s - 1]) continue;
       StretchSegment(std::span(source).subspan(in, s), candidate);
       if (std::equal(candidate.begin(), candidate.end(), data.begin() + long(out))) found = s;
     }
-    if (!found) return {};
-    lengths.push_back(found);
-    out += found > 98 ? 2 * found - 98 : 2 * found;
-    in += found;
+    if (found) {
+      lengths.push_back(found);
+      in += found;
+      out += outputSize(found);
+      tryFrom = 1;
+      continue;
+    }
+    if (lengths.empty()) return {};
+    tryFrom = lengths.back() + 1;
+    in -= lengths.back();
+    out -= outputSize(lengths.back());
+    lengths.pop_back();
   }
   return lengths;
 }
@@ -220,7 +239,8 @@ TEST_F(DawdleRun, TheKeepPromptAndTheDeletedMessageSitOnTheLastRow) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), Wave(3000)));
   for (const Case& c : cases) {
     MemoryMachine local;
-    local.input.addKeys({kEscape, charKey('x'), machine::key::function(1), charKey('n')});
+    local.input.addKeys({kEscape, charKey('x'), machine::key::function(1)});
+    local.input.addKey(charKey('n'), 3);  // after the prompt has been drawn
     std::string prompt, last, above;
     local.input.onPoll = [&] {
       if (InteriorRow(local, 11).find("Keep") != std::string::npos) prompt = InteriorRow(local, 11);
@@ -232,7 +252,9 @@ TEST_F(DawdleRun, TheKeepPromptAndTheDeletedMessageSitOnTheLastRow) {
     EXPECT_FALSE(Exists(c.target)) << c.target;
     EXPECT_EQ(prompt, c.promptRow) << c.target;
     EXPECT_EQ(last, c.deletedRow) << c.target;
-    if (!c.rowAbove.empty()) EXPECT_EQ(above, c.rowAbove) << c.target;
+    if (!c.rowAbove.empty()) {
+      EXPECT_EQ(above, c.rowAbove) << c.target;
+    }
   }
 }
 
