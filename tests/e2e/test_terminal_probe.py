@@ -114,17 +114,17 @@ class RestoreTest(unittest.TestCase):
         pane = TmuxPane("env PS1='$ ' bash --norc --noprofile")
         self.addCleanup(pane.close)
         pane.wait_for("$")
-        pane.send_text(f"echo PRIOR-CONTENT; stty -g > modes.before; {shlex.quote(PROBE)} "
-                       f"{arguments}; echo EXIT=$?; stty -g | cmp -s - modes.before && echo SAME-MODES")
+        # The markers are printed by arithmetic, so the typed command does not contain them.
+        pane.send_text(f"echo PRIOR-$((6*7)); stty -g > modes.before; {shlex.quote(PROBE)} "
+                       f"{arguments}; echo EXIT=$?; stty -g | cmp -s - modes.before && echo SAME-$((1+1))")
         pane.send_keys("Enter")
         text = pane.wait_for("PROBE pid")
         pid = int(text.split("PROBE pid ")[1].split()[0])
         return pane, pid
 
     def assert_restored(self, pane, exit_status):
-        text = pane.wait_for("SAME-MODES")
-        self.assertIn(f"EXIT={exit_status}", text)
-        self.assertIn("PRIOR-CONTENT", text)
+        text = pane.wait_for(f"EXIT={exit_status}\nSAME-2")
+        self.assertIn("PRIOR-42", text)
         self.assertNotIn("PROBE pid", text)
         self.assertEqual(pane.display("#{alternate_on} #{cursor_flag} #{mouse_button_flag} "
                                       "#{mouse_sgr_flag}"), "0 1 0 0")
