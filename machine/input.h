@@ -59,12 +59,16 @@ class Keyboard {
   explicit Keyboard(InputSource& source, unsigned pollStride = 1)
       : source_(source), pollStride_(pollStride ? pollStride : 1), countdown_(1) {}
 
-  // Whether a key waits in the buffer; the key stays there.
+  // Whether a key waits in the buffer; the key stays there. The countdown is kept at 1
+  // while keys wait, so the common case is one decrement and one branch.
   bool keyWaiting() {
-    if (!keys_.empty()) return true;
     if (--countdown_ != 0) return false;
-    refill();
-    return !keys_.empty();
+    if (keys_.empty()) {
+      refill();
+      return !keys_.empty();
+    }
+    countdown_ = 1;
+    return true;
   }
 
   // Takes the next key without waiting for one.
@@ -105,7 +109,7 @@ class Keyboard {
  private:
   void refill() {
     source_.collect(keys_, mouse_);
-    countdown_ = pollStride_;
+    countdown_ = keys_.empty() ? pollStride_ : 1;
   }
 
   InputSource& source_;

@@ -143,12 +143,6 @@ void ToolSession::print(std::int16_t column, std::int16_t row, const std::string
   kit.PrintAt(window, column, row, kTextAttribute, text);
 }
 
-bool ToolSession::stopRequested() {
-  if (!machine.keyboard.keyWaiting()) return false;
-  auto key = machine.keyboard.takeKey();
-  return key && machine::asciiOf(*key) == 27;
-}
-
 std::string FileFailure(const std::string& verb, const std::string& name) {
   std::string reason = frame::LastFailureReason();
   return "Cannot " + verb + " " + name + (reason.empty() ? "" : ": " + reason);

@@ -51,7 +51,12 @@ struct ToolSession {
   // PrintAt into the main window in the text attribute.
   void print(std::int16_t column, std::int16_t row, const std::string& text);
   // The keyboard check of a run: takes a waiting key and tells whether it was ESC.
-  bool stopRequested();
+  // Inline: a run calls it after every sample.
+  bool stopRequested() {
+    if (!machine.keyboard.keyWaiting()) return false;
+    auto key = machine.keyboard.takeKey();
+    return key && machine::asciiOf(*key) == 27;
+  }
 };
 
 // The steps in which the tools differ.
