@@ -3,6 +3,8 @@
 // slots are taken, the rest of the text is ignored.
 #include "frame/command_line.h"
 
+#include "frame/dos_name.h"
+
 #include <array>
 
 #include "frame/file_layer.h"
@@ -16,13 +18,6 @@ struct WordSlots {
   std::array<std::string, kMaxNames + 1> slot;  // slot[1] the source, slot[2] the target
   int taken = 0;
 };
-
-std::string UpperCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  }
-  return text;
-}
 
 bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
 

@@ -37,6 +37,13 @@ bool MatchesGlob(std::string_view pattern, std::string_view name) {
 
 bool IsDirectorySeparator(char c) { return c == '/' || c == '\\'; }
 
+std::string UpperCase(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  }
+  return text;
+}
+
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {

@@ -2,8 +2,7 @@
 // prompt on column 47; REPRISE asks "Keep File?" in the place of "Press [ESC] to Exit".
 #include "screen/keep_prompt.h"
 
-#include <cctype>
-
+#include "frame/dos_name.h"
 #include "frame/pause.h"
 
 namespace screen {
@@ -16,13 +15,8 @@ constexpr std::int16_t kRepriseColumn = 29;
 constexpr std::int16_t kDawdleDeletedColumn = 30;
 constexpr int kPromptEnd = 48;
 
-std::string upperCase(std::string text) {
-  for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 std::string dawdlePrompt(const std::string& targetName) {
-  return "Keep " + upperCase(targetName) + "? (Y/N)   ";
+  return "Keep " + frame::UpperCase(targetName) + "? (Y/N)   ";
 }
 
 std::int16_t dawdlePromptColumn(const std::string& targetName) {
@@ -38,8 +32,8 @@ void print(WindowKit& kit, std::int16_t column, std::int16_t row, const std::str
 bool waitForYesOrNo(machine::Machine& machine) {
   while (true) {
     while (auto key = machine.keyboard.takeKey()) {
-      char answer = char(std::toupper(machine::asciiOf(*key)));
-      if (answer == 'Y' || answer == 'N') return answer == 'Y';
+      std::string answer = frame::UpperCase(std::string(1, char(machine::asciiOf(*key))));
+      if (answer == "Y" || answer == "N") return answer == "Y";
     }
     machine.keyboard.idleForKey(machine.clock.timeToNextTick());
   }
@@ -62,7 +56,7 @@ void ReportDeleted(machine::Machine& machine, WindowKit& kit, frame::Tool tool,
   if (tool == frame::Tool::kDawdle) {
     std::int16_t column = dawdlePromptColumn(targetName);
     print(kit, column, kDawdleRow, std::string(dawdlePrompt(targetName).size(), ' '));
-    print(kit, kDawdleDeletedColumn, kDawdleRow, upperCase(targetName) + " Deleted.");
+    print(kit, kDawdleDeletedColumn, kDawdleRow, frame::UpperCase(targetName) + " Deleted.");
   } else {
     print(kit, kRepriseColumn, kRepriseRow, "File Deleted.   ");
   }

@@ -3,9 +3,8 @@
 // that was started but not finished and kept never stays behind looking complete.
 #include "screen/main_sequence.h"
 
-#include <cctype>
-
 #include "frame/command_line.h"
+#include "frame/dos_name.h"
 #include "frame/pause.h"
 #include "frame/tunes.h"
 #include "screen/file_name_form.h"
@@ -82,8 +81,7 @@ std::string MainSequence::prepareFiles() {
 }
 
 ToolResult MainSequence::refusePackedSource() {
-  std::string name = s_.sourceName;
-  for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+  std::string name = frame::UpperCase(s_.sourceName);
   s_.print(15, 11, std::string(25, ' '));
   s_.print(24, 11, name + " is a PACKED file.");
   frame::PauseSeconds(s_.machine, kRefusalPauseSeconds);

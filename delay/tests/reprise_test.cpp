@@ -22,20 +22,13 @@ using machine::MemoryMachine;
 using machine::key::kEnter;
 using machine::key::kEscape;
 using tool_test::Bytes;
+using tool_test::InteriorRow;
 using tool_test::ReadFile;
 using tool_test::VocHeaderBytes;
 using tool_test::Wave;
 using tool_test::WriteFile;
 
 constexpr std::uint8_t kTc8000 = 131;
-
-std::string InteriorRow(const MemoryMachine& m, int row) {
-  std::string text;
-  for (int column = 0; column < 49; ++column) {
-    text += char(m.video.at(8 + column, 8 + row).character);
-  }
-  return text;
-}
 
 std::vector<KeyCode> Typed(const std::string& text) {
   std::vector<KeyCode> keys;

@@ -17,6 +17,7 @@ using machine::MemoryMachine;
 using machine::key::kEnter;
 using machine::key::kEscape;
 using tool_test::Bytes;
+using tool_test::InteriorRow;
 using tool_test::ReadFile;
 using tool_test::VocHeaderBytes;
 using tool_test::Wave;
@@ -26,15 +27,6 @@ constexpr std::uint8_t kTc11111 = 166;  // 1000000 / 90 = 11111.1
 
 const std::vector<machine::Note> kTune9 = {{5950, 1}, {2975, 1}, {1487, 1},
                                            {743, 1},  {371, 1},  {185, 1}};
-
-// The main window's interior row as text (interior columns 0..48).
-std::string InteriorRow(const MemoryMachine& m, int row) {
-  std::string text;
-  for (int column = 0; column < 49; ++column) {
-    text += char(m.video.at(8 + column, 8 + row).character);
-  }
-  return text;
-}
 
 class DawdleRun : public tool_test::InTemporaryDirectory {
  protected:

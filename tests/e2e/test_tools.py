@@ -138,14 +138,14 @@ class RunTest(WorkingDirectory):
     def test_signals_end_the_tool_with_the_terminal_restored(self):
         for how, status in [("C-c", 130), ("TERM", 143), ("HUP", 129)]:
             pane = self.shell()
-            self.start(pane, shlex.quote(DAWDLE))
+            # The tool takes over the shell's process, whose number lands in a file.
+            self.start(pane, f"sh -c 'echo $$ > tool.pid; exec {shlex.quote(DAWDLE)}'")
             pane.wait_for("Source File:")
             if how == "C-c":
                 pane.send_keys("C-c")
             else:
-                pid = subprocess.run(["pgrep", "-n", "-x", "dawdle"], capture_output=True,
-                                     text=True, check=True).stdout.split()[0]
-                subprocess.run(["kill", f"-{how}", pid], check=True)
+                with open(self.path("tool.pid")) as pid:
+                    subprocess.run(["kill", f"-{how}", pid.read().strip()], check=True)
             self.assert_restored(pane, status)
 
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "machine/memory/memory_machine.h"
+
 namespace tool_test {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -80,6 +82,16 @@ class InTemporaryDirectory : public ::testing::Test {
   std::filesystem::path previous_;
   std::filesystem::path directory_;
 };
+
+// A row of the main window's interior (interior columns 0..48; the window's interior
+// starts at screen column 9, row 9), as plain characters.
+inline std::string InteriorRow(const machine::MemoryMachine& m, int row) {
+  std::string text;
+  for (int column = 0; column < 49; ++column) {
+    text += char(m.video.at(8 + column, 8 + row).character);
+  }
+  return text;
+}
 
 // The 24-bit block length at offset 27.
 inline std::uint32_t BlockLength(const Bytes& file) {
