@@ -240,6 +240,18 @@ TEST_F(RepriseRun, TheKeepPromptTakesThePlaceOfTheExitLabel) {
   EXPECT_EQ(prompt, std::string(29, ' ') + "Keep File? (Y/N)    ");
 }
 
+TEST_F(RepriseRun, AWriteThatFailsStopsTheRunAndLeavesNoTarget) {
+  WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc8000), Wave(200000)));
+  screen::ToolResult result;
+  {
+    tool_test::FileSizeLimit fullDisk(100000);
+    result = Run("60", "30");
+  }
+  EXPECT_EQ(result.exitStatus, 3);
+  EXPECT_EQ(result.reason.rfind("Cannot write OUT.VOC", 0), 0u) << result.reason;
+  EXPECT_FALSE(Exists("OUT.VOC"));
+}
+
 TEST_F(RepriseRun, ATargetThatCannotBeOpenedStopsTheRunLikeDawdle) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc8000), Wave(3000)));
   m.input.addKeys({kEnter, kEnter});

@@ -1,13 +1,13 @@
 // The byte-file layer on a temporary directory: searches, opens, reads, writes, lengths,
 // closes and deletes under the DOS name rules, and the reason recorded for each failure.
 #include <fcntl.h>
-#include <sys/resource.h>
 
-#include <csignal>
+#include <memory>
 #include <numeric>
 
 #include "frame/file_layer.h"
 #include "frame/tests/temp_directory.h"
+#include "tests/support/tool_fixture.h"
 
 namespace frame {
 namespace {
@@ -326,15 +326,10 @@ class FullDisk : public Files {
   static constexpr rlim_t kLimit = 100000;
   void SetUp() override {
     Files::SetUp();
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    rlimit limited = saved_;
-    limited.rlim_cur = kLimit;
-    setrlimit(RLIMIT_FSIZE, &limited);
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    limit_ = std::make_unique<tool_test::FileSizeLimit>(kLimit);
   }
   void TearDown() override {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previousHandler_);
+    limit_.reset();
     Files::TearDown();
   }
 
@@ -349,8 +344,7 @@ class FullDisk : public Files {
   }
 
  private:
-  rlimit saved_{};
-  void (*previousHandler_)(int) = nullptr;
+  std::unique_ptr<tool_test::FileSizeLimit> limit_;
 };
 
 TEST_F(FullDisk, AFailedFlushIsReportedByTheWriteThatTriggersIt) {

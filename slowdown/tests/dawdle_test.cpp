@@ -153,6 +153,48 @@ TEST_F(DawdleRun, TheTargetIsTheSourceCutIntoSegmentsOfAboutTwentyEightMilliseco
   }
 }
 
+TEST_F(DawdleRun, TheLastChunkHoldsWhatRemainsAndBytesReadEndsAtTheFileLength) {
+  struct Case {
+    std::size_t soundBytes;
+    std::vector<std::string> bytesRead;
+  };
+  for (const Case& c : {Case{10240, {" 10272"}}, {10241, {" 10272", " 10273"}},
+                        {0, {" 32"}}, {20480, {" 10272", " 20512"}}}) {
+    MemoryMachine local;
+    Bytes sound = Wave(c.soundBytes);
+    WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), sound));
+    std::vector<std::string> values;
+    local.clock.onTick = local.input.onPoll = [&] {
+      std::string row = InteriorRow(local, 10);
+      if (row.substr(3, 11) != "Bytes Read:") return;  // the window is still opening
+      std::string value = row.substr(15, 6);
+      value.erase(value.find_last_not_of(' ') + 1);
+      if (!value.empty() && (values.empty() || values.back() != value)) values.push_back(value);
+    };
+    ASSERT_EQ(RunDawdle(local.machine, "song.voc out.voc").exitStatus, 0);
+    EXPECT_EQ(values, c.bytesRead) << c.soundBytes;
+    Bytes target = ReadFile("OUT.VOC");
+    EXPECT_EQ(Sum(SegmentLengths(sound, Bytes(target.begin() + 32, target.end() - 1))),
+              c.soundBytes);
+  }
+}
+
+TEST_F(DawdleRun, AWriteThatFailsStopsTheRunAndLeavesNoTarget) {
+  WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), Wave(200000)));
+  std::string shown;
+  m.input.onPoll = [&] { shown = InteriorRow(m, 10) + InteriorRow(m, 11); };
+  screen::ToolResult result;
+  {
+    tool_test::FileSizeLimit fullDisk(100000);
+    result = Run("song.voc out.voc");
+  }
+  EXPECT_EQ(result.exitStatus, 3);
+  EXPECT_EQ(result.reason.rfind("Cannot write OUT.VOC", 0), 0u) << result.reason;
+  EXPECT_NE(shown.find("Cannot write OUT.VOC"), std::string::npos) << shown;
+  EXPECT_FALSE(Exists("OUT.VOC"));
+  EXPECT_TRUE(Exists("SONG.VOC"));
+}
+
 TEST_F(DawdleRun, ASourceOfOneZeroSampleGivesTwoZerosAndTheTerminator) {
   WriteFile("ONE.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), {0}));
   ASSERT_EQ(Run("one.voc two.voc").exitStatus, 0);
