@@ -6,6 +6,7 @@
 // is the caller's callable.
 #pragma once
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -33,7 +34,24 @@ enum class MixResult { kFinished, kAborted };
 
 namespace internal {
 
-// Mixes `block` with `partners` sample by sample, calling `stopRequested` after every mixed
+// A stop check may also tell how many of its next calls will certainly report false
+// (`quietCalls()`) and take that many as made (`skipCalls(n)`); the mix then runs those
+// samples without calling it, with the same result. A plain callable has no quiet calls.
+template <class StopCheck>
+std::size_t QuietCalls(const StopCheck& stopRequested) {
+  if constexpr (requires { stopRequested.quietCalls(); }) {
+    return stopRequested.quietCalls();
+  } else {
+    return 0;
+  }
+}
+
+template <class StopCheck>
+void SkipCalls(StopCheck& stopRequested, std::size_t calls) {
+  if constexpr (requires { stopRequested.skipCalls(calls); }) stopRequested.skipCalls(calls);
+}
+
+// Mixes `block` with `partners` sample by sample, with the stop check after every mixed
 // sample; gives false as soon as it reports true.
 template <class StopCheck>
 bool MixBlock(const MixTable& table, const std::vector<std::uint8_t>& partners,
@@ -41,8 +59,16 @@ bool MixBlock(const MixTable& table, const std::vector<std::uint8_t>& partners,
   const std::uint8_t* entries = table.data();
   const std::uint8_t* partner = partners.data();
   std::uint8_t* sample = block.data();
-  for (std::size_t t = 0; t < block.size(); ++t) {
+  std::size_t t = 0;
+  while (t < block.size()) {
+    std::size_t quiet = std::min(QuietCalls(stopRequested), block.size() - t);
+    for (std::size_t end = t + quiet; t < end; ++t) {
+      sample[t] = entries[MixIndex(sample[t], partner[t])];
+    }
+    SkipCalls(stopRequested, quiet);
+    if (t == block.size()) break;
     sample[t] = entries[MixIndex(sample[t], partner[t])];
+    ++t;
     if (stopRequested()) return false;
   }
   return true;

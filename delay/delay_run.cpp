@@ -98,8 +98,7 @@ bool DelayRun::transfer(frame::ByteBuffer& chunk) {
   if (frame::FileRead(s_.files.source, chunk) != std::int32_t(chunk.size())) {
     return fail("read", s_.sourceName);
   }
-  auto stop = [this] { return s_.stopRequested(); };
-  if (MixChunk(line_, std::span<std::uint8_t>(chunk), stop) == MixResult::kAborted) {
+  if (MixChunk(line_, std::span<std::uint8_t>(chunk), s_.escapeCheck()) == MixResult::kAborted) {
     outcome_.aborted = true;
     return true;
   }

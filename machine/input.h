@@ -71,6 +71,12 @@ class Keyboard {
     return true;
   }
 
+  // How many of the following keyWaiting() calls will certainly find no key without
+  // asking the source; a caller that polls in a tight loop may skip that many.
+  unsigned quietPolls() const { return keys_.empty() ? countdown_ - 1 : 0; }
+  // Counts `polls` calls of keyWaiting() that found nothing (at most quietPolls()).
+  void skipQuietPolls(unsigned polls) { countdown_ -= polls; }
+
   // Takes the next key without waiting for one.
   std::optional<KeyCode> takeKey() {
     if (keys_.empty()) refill();

@@ -37,6 +37,21 @@ struct RunOutcome {
   std::string failure;   // why a file error stopped it; empty when none did
 };
 
+// The keyboard check of a run: takes a waiting key, if any, and tells whether it was ESC.
+// It also tells how many of its next calls will certainly find no key, so that a run
+// calling it after every sample can take those calls as made.
+struct EscapeCheck {
+  machine::Keyboard& keyboard;
+
+  bool operator()() const {
+    if (!keyboard.keyWaiting()) return false;
+    auto key = keyboard.takeKey();
+    return key && machine::asciiOf(*key) == 27;
+  }
+  std::size_t quietCalls() const { return keyboard.quietPolls(); }
+  void skipCalls(std::size_t calls) const { keyboard.skipQuietPolls(unsigned(calls)); }
+};
+
 // The long-lived values of one start of a tool.
 struct ToolSession {
   ToolSession(machine::Machine& m, frame::Tool t) : machine(m), tool(t), kit(m) {}
@@ -50,13 +65,7 @@ struct ToolSession {
 
   // PrintAt into the main window in the text attribute.
   void print(std::int16_t column, std::int16_t row, const std::string& text);
-  // The keyboard check of a run: takes a waiting key and tells whether it was ESC.
-  // Inline: a run calls it after every sample.
-  bool stopRequested() {
-    if (!machine.keyboard.keyWaiting()) return false;
-    auto key = machine.keyboard.takeKey();
-    return key && machine::asciiOf(*key) == 27;
-  }
+  EscapeCheck escapeCheck() { return EscapeCheck{machine.keyboard}; }
 };
 
 // The steps in which the tools differ.

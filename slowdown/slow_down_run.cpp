@@ -23,7 +23,8 @@ constexpr std::int16_t kBytesReadRow = 10;
 class SlowDownRun {
  public:
   SlowDownRun(screen::ToolSession& session, std::int32_t sampleRate)
-      : s_(session), nominalLength_(NominalLength(sampleRate)) {}
+      : s_(session), escapePressed_(session.escapeCheck()),
+        nominalLength_(NominalLength(sampleRate)) {}
 
   screen::RunOutcome run(const frame::VocHeader& header, std::int32_t sampleRate);
 
@@ -36,6 +37,7 @@ class SlowDownRun {
   bool fail(const std::string& verb, const std::string& name);
 
   screen::ToolSession& s_;
+  screen::EscapeCheck escapePressed_;
   std::int64_t nominalLength_;
   std::int64_t probeLength_ = 0;
   std::int64_t sourceLength_ = 0;
@@ -96,7 +98,7 @@ bool SlowDownRun::refill() {
 // Cuts and writes segments until the data is used up or ESC; false on a file error.
 bool SlowDownRun::segmentLoop() {
   while (!(sourceExhausted_ && segmentStart_ > length())) {
-    if (s_.stopRequested()) {
+    if (escapePressed_()) {
       outcome_.aborted = true;
       return true;
     }

@@ -1,6 +1,7 @@
 // Chunk and final-part processing on small crafted data: where the stop check is called
 // and what an abort leaves, the run's unmixed first block, the carry of the last block
 // into the next chunk, and final parts shorter than, equal to and longer than one delay.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +20,18 @@ struct CountingStop {
   int stopAt = 0;
   int calls = 0;
   bool operator()() { return ++calls == stopAt; }
+};
+
+// The same check, but it also tells how many of its next calls will certainly report no
+// stop (up to `window` of them, as a keyboard that looks at its input only now and then),
+// so that the mixing may take them as made without calling.
+struct QuietStop : CountingStop {
+  int window = 1;
+  std::size_t quietCalls() const {
+    int left = stopAt == 0 ? window : std::min(window, stopAt - calls - 1);
+    return std::size_t(std::max(left, 0));
+  }
+  void skipCalls(std::size_t skipped) { calls += int(skipped); }
 };
 
 // Delay 3, mixture 1.0: a mixed sample is (x + p) x 0.6f, every value here lands clear of .5.
@@ -52,6 +65,15 @@ TEST_F(MixChunkStops, StopCheckComesAfterEverySampleAndBlockAndAbortsAtOnce) {
     EXPECT_EQ(MixChunk(line, chunk, stop), c.result) << "stop at " << c.stopAt;
     EXPECT_EQ(stop.calls, c.calls) << "stop at " << c.stopAt;
     EXPECT_EQ(chunk, c.chunk) << "stop at " << c.stopAt;
+    // Calls taken as made count as calls and end in the same place.
+    for (int window : {1, 2, 5}) {
+      DelayLine quietLine = MakeDelayLine(3, 1.0f);
+      Bytes quietChunk = chunk_;
+      QuietStop quiet{{c.stopAt}, window};
+      EXPECT_EQ(MixChunk(quietLine, quietChunk, quiet), c.result) << c.stopAt << " " << window;
+      EXPECT_EQ(quiet.calls, c.calls) << "stop at " << c.stopAt << ", window " << window;
+      EXPECT_EQ(quietChunk, c.chunk) << "stop at " << c.stopAt << ", window " << window;
+    }
   }
 }
 

@@ -8,6 +8,8 @@
 #include <alsa/asoundlib.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <utility>
 
 namespace machine {
@@ -80,7 +82,19 @@ class SoundStream {
   std::vector<std::int16_t> samples_;
 };
 
+// A sound card, or an ALSA configuration that may lead to a file or a sound server.
+bool soundDeviceMayExist() {
+  namespace fs = std::filesystem;
+  std::error_code ignored;
+  const char* home = std::getenv("HOME");
+  return std::getenv("ALSA_CONFIG_PATH") != nullptr || fs::exists("/dev/snd", ignored) ||
+         fs::exists("/etc/asound.conf", ignored) ||
+         (home != nullptr && fs::exists(fs::path(home) / ".asoundrc", ignored));
+}
+
 }  // namespace
+
+AlsaSpeaker::AlsaSpeaker() : deviceMayExist_(soundDeviceMayExist()) {}
 
 AlsaSpeaker::~AlsaSpeaker() {
   if (!thread_.joinable()) return;
@@ -103,7 +117,7 @@ void AlsaSpeaker::change(std::uint16_t divisor, bool on) {
   SpeakerState state{std::chrono::steady_clock::now(), divisor, on};
   bool wasOn = std::exchange(on_, on);
   divisor_ = divisor;
-  if (!on && !wasOn) return;
+  if ((!on && !wasOn) || !deviceMayExist_) return;
   if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
   {
     std::lock_guard lock(mutex_);

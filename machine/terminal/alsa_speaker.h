@@ -4,7 +4,9 @@
 // "default" device while the speaker is on, waking every few milliseconds meanwhile and
 // sleeping while it is off. The device is opened without blocking and with ALSA's own
 // messages silenced; where none can be opened the speaker is silent, and the tunes keep
-// their timing, which the clock gives.
+// their timing, which the clock gives. Where no device can exist at all (no sound card and
+// no ALSA configuration that could name another device) ALSA is not asked, which spares
+// each run the cost of reading its configuration.
 #pragma once
 
 #include <condition_variable>
@@ -23,7 +25,7 @@ class AlsaSpeaker : public Speaker {
  public:
   static constexpr unsigned kSampleRate = 48000;
 
-  AlsaSpeaker() = default;
+  AlsaSpeaker();
   // Switches the speaker off and waits until the sound has been written.
   ~AlsaSpeaker() override;
   AlsaSpeaker(const AlsaSpeaker&) = delete;
@@ -38,6 +40,7 @@ class AlsaSpeaker : public Speaker {
   std::optional<std::vector<SpeakerState>> nextChanges(bool sounding);
   void run();
 
+  bool deviceMayExist_;
   std::uint16_t divisor_ = 0;
   bool on_ = false;
   std::mutex mutex_;

@@ -20,8 +20,9 @@ namespace machine {
 class TerminalMachine {
  public:
   // Polls of the keyboard that find it empty between two looks at the input: the per-sample
-  // poll of a run must cost next to nothing, and a look costs one read of the clock.
-  static constexpr unsigned kPollStride = 1024;
+  // poll of a run must cost next to nothing (a run takes the quiet polls in between as made),
+  // a look costs a read of the clock, and 16384 samples pass in a few milliseconds at most.
+  static constexpr unsigned kPollStride = 16384;
 
   TerminalMachine();
   ~TerminalMachine();

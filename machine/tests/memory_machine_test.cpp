@@ -48,6 +48,23 @@ TEST(Keyboard, AStrideSkipsTheSourceOnEmptyPollsButNeverLosesKeys) {
   EXPECT_EQ(keyboard.takeKey(), charKey('x'));
 }
 
+TEST(Keyboard, QuietPollsAreThoseThatCannotSeeAKeyAndSkippingThemKeepsTheSchedule) {
+  ScriptedInput input;
+  input.addKey(charKey('x'), 2);
+  input.addKey(charKey('y'), 2);
+  Keyboard keyboard(input, 4);
+  EXPECT_FALSE(keyboard.keyWaiting());  // poll 1
+  EXPECT_EQ(keyboard.quietPolls(), 3u);
+  keyboard.skipQuietPolls(3);
+  EXPECT_EQ(keyboard.quietPolls(), 0u);
+  EXPECT_TRUE(keyboard.keyWaiting());  // poll 2, as after three real quiet polls
+  EXPECT_EQ(keyboard.quietPolls(), 0u);  // a waiting key is never skipped
+  EXPECT_EQ(keyboard.takeKey(), charKey('x'));
+  EXPECT_EQ(keyboard.quietPolls(), 0u);
+  EXPECT_TRUE(keyboard.keyWaiting());
+  EXPECT_EQ(input.polls(), 2u);
+}
+
 TEST(Keyboard, WaitingForAKeyAfterTheScriptEndedThrows) {
   ScriptedInput input;
   input.addKey(charKey('y'));
