@@ -5,13 +5,13 @@
 #include <chrono>
 
 #include "frame/file_layer.h"
+#include "screen/tool_screen.h"
 
 namespace screen {
 namespace {
 
 constexpr int kFieldLength = 30;
 constexpr std::int16_t kFieldOptions = 0x012E;
-constexpr std::int16_t kTextAttribute = 0x1B;
 constexpr std::int16_t kSingleLineBox = 1;
 constexpr int kEnter = 13;
 constexpr int kEscape = 27;

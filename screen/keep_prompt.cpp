@@ -8,9 +8,6 @@
 namespace screen {
 namespace {
 
-constexpr std::int16_t kTextAttribute = 0x1B;
-constexpr std::int16_t kDawdleRow = 11;
-constexpr std::int16_t kRepriseRow = 12;
 constexpr std::int16_t kRepriseColumn = 29;
 constexpr std::int16_t kDawdleDeletedColumn = 30;
 constexpr int kPromptEnd = 48;
@@ -21,11 +18,6 @@ std::string dawdlePrompt(const std::string& targetName) {
 
 std::int16_t dawdlePromptColumn(const std::string& targetName) {
   return std::int16_t(kPromptEnd - int(dawdlePrompt(targetName).size()));
-}
-
-void print(WindowKit& kit, std::int16_t column, std::int16_t row, const std::string& text) {
-  std::int16_t window = 1;
-  kit.PrintAt(window, column, row, kTextAttribute, text);
 }
 
 // Waits for Y or N in either case; every other key is taken and ignored.
@@ -41,26 +33,27 @@ bool waitForYesOrNo(machine::Machine& machine) {
 
 }  // namespace
 
-bool AskKeepTarget(machine::Machine& machine, WindowKit& kit, frame::Tool tool,
-                   const std::string& targetName) {
-  if (tool == frame::Tool::kDawdle) {
-    print(kit, dawdlePromptColumn(targetName), kDawdleRow, dawdlePrompt(targetName));
+bool AskKeepTarget(ToolSession& session) {
+  std::int16_t row = LastInteriorRow(session.tool);
+  const std::string& name = session.targetName;
+  if (session.tool == frame::Tool::kDawdle) {
+    session.print(dawdlePromptColumn(name), row, dawdlePrompt(name));
   } else {
-    print(kit, kRepriseColumn, kRepriseRow, "Keep File? (Y/N)   ");
+    session.print(kRepriseColumn, row, "Keep File? (Y/N)   ");
   }
-  return waitForYesOrNo(machine);
+  return waitForYesOrNo(session.machine);
 }
 
-void ReportDeleted(machine::Machine& machine, WindowKit& kit, frame::Tool tool,
-                   const std::string& targetName) {
-  if (tool == frame::Tool::kDawdle) {
-    std::int16_t column = dawdlePromptColumn(targetName);
-    print(kit, column, kDawdleRow, std::string(dawdlePrompt(targetName).size(), ' '));
-    print(kit, kDawdleDeletedColumn, kDawdleRow, frame::UpperCase(targetName) + " Deleted.");
+void ReportDeleted(ToolSession& session) {
+  std::int16_t row = LastInteriorRow(session.tool);
+  const std::string& name = session.targetName;
+  if (session.tool == frame::Tool::kDawdle) {
+    session.print(dawdlePromptColumn(name), row, std::string(dawdlePrompt(name).size(), ' '));
+    session.print(kDawdleDeletedColumn, row, frame::UpperCase(name) + " Deleted.");
   } else {
-    print(kit, kRepriseColumn, kRepriseRow, "File Deleted.   ");
+    session.print(kRepriseColumn, row, "File Deleted.   ");
   }
-  frame::PauseSeconds(machine, 1);
+  frame::PauseSeconds(session.machine, 1);
 }
 
 }  // namespace screen

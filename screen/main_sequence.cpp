@@ -13,11 +13,8 @@
 namespace screen {
 namespace {
 
-constexpr std::int16_t kTextAttribute = 0x1B;
 constexpr std::int16_t kClosingTune = 9;
 constexpr int kRefusalPauseSeconds = 2;
-
-std::int16_t lastInteriorRow(frame::Tool tool) { return tool == frame::Tool::kDawdle ? 11 : 12; }
 
 class MainSequence {
  public:
@@ -61,7 +58,7 @@ ToolResult MainSequence::run(const std::string& commandText) {
   RunOutcome outcome = steps_.run(s_, header, frame::SampleRateOf(header));
   if (!outcome.failure.empty()) return failWith(outcome.failure);
   if (s_.tool == frame::Tool::kDawdle) frame::FileClose(s_.files.source);
-  if (outcome.aborted && !AskKeepTarget(s_.machine, s_.kit, s_.tool, s_.targetName)) {
+  if (outcome.aborted && !AskKeepTarget(s_)) {
     return deleteTarget();
   }
   if (!frame::PatchBlockLength(s_.files.target, s_.targetName)) {
@@ -92,7 +89,7 @@ ToolResult MainSequence::refusePackedSource() {
 
 // A file error: the message on the main window's last row, a pause, and no target left.
 ToolResult MainSequence::failWith(const std::string& message) {
-  std::int16_t row = lastInteriorRow(s_.tool);
+  std::int16_t row = LastInteriorRow(s_.tool);
   s_.print(0, row, std::string(48, ' '));
   s_.print(0, row, message);
   frame::PauseSeconds(s_.machine, kRefusalPauseSeconds);
@@ -104,7 +101,7 @@ ToolResult MainSequence::deleteTarget() {
   frame::FileClose(s_.files.target);
   frame::FileDelete(s_.targetName);
   targetStarted_ = false;
-  ReportDeleted(s_.machine, s_.kit, s_.tool, s_.targetName);
+  ReportDeleted(s_);
   return endWith(kExitNoTarget, s_.targetName + " was deleted; the run had been stopped");
 }
 
@@ -135,11 +132,6 @@ ToolResult MainSequence::endAfterInterruption(int signalNumber) {
 }
 
 }  // namespace
-
-void ToolSession::print(std::int16_t column, std::int16_t row, const std::string& text) {
-  std::int16_t window = windows.main;
-  kit.PrintAt(window, column, row, kTextAttribute, text);
-}
 
 std::string FileFailure(const std::string& verb, const std::string& name) {
   std::string reason = frame::LastFailureReason();

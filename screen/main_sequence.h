@@ -7,12 +7,10 @@
 #include <functional>
 #include <string>
 
-#include "frame/file_layer.h"
 #include "frame/tool.h"
 #include "frame/voc_layout.h"
 #include "machine/machine.h"
-#include "screen/tool_screen.h"
-#include "screen/window_kit.h"
+#include "screen/tool_session.h"
 
 namespace screen {
 
@@ -35,37 +33,6 @@ struct ToolResult {
 struct RunOutcome {
   bool aborted = false;  // ESC stopped the run
   std::string failure;   // why a file error stopped it; empty when none did
-};
-
-// The keyboard check of a run: takes a waiting key, if any, and tells whether it was ESC.
-// It also tells how many of its next calls will certainly find no key, so that a run
-// calling it after every sample can take those calls as made.
-struct EscapeCheck {
-  machine::Keyboard& keyboard;
-
-  bool operator()() const {
-    if (!keyboard.keyWaiting()) return false;
-    auto key = keyboard.takeKey();
-    return key && machine::asciiOf(*key) == 27;
-  }
-  std::size_t quietCalls() const { return keyboard.quietPolls(); }
-  void skipCalls(std::size_t calls) const { keyboard.skipQuietPolls(unsigned(calls)); }
-};
-
-// The long-lived values of one start of a tool.
-struct ToolSession {
-  ToolSession(machine::Machine& m, frame::Tool t) : machine(m), tool(t), kit(m) {}
-  machine::Machine& machine;
-  frame::Tool tool;
-  WindowKit kit;
-  ToolWindows windows;
-  std::string sourceName;
-  std::string targetName;
-  frame::PreparedFiles files;
-
-  // PrintAt into the main window in the text attribute.
-  void print(std::int16_t column, std::int16_t row, const std::string& text);
-  EscapeCheck escapeCheck() { return EscapeCheck{machine.keyboard}; }
 };
 
 // The steps in which the tools differ.

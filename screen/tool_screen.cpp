@@ -10,7 +10,6 @@ namespace {
 
 constexpr std::int16_t kScreenMode = 4;
 constexpr std::int16_t kFrameAttribute = 0x1F;  // frames and the title
-constexpr std::int16_t kTextAttribute = 0x1B;   // labels
 constexpr std::int16_t kMainFrameCode = 0xB2;   // double line, shadow, see-through, animation
 constexpr std::int16_t kTitleFrameCode = 0x31;  // single line, shadow, see-through
 constexpr std::int16_t kTitleColumn = 1;
@@ -53,6 +52,15 @@ constexpr ToolLayout kRepriseLayout{{8, 8, 58, 22}, {5, 4, 34, 8}, "Repetita V. 
 const ToolLayout& LayoutOf(frame::Tool tool) {
   return tool == frame::Tool::kDawdle ? kDawdleLayout : kRepriseLayout;
 }
+
+}  // namespace
+
+std::int16_t LastInteriorRow(frame::Tool tool) {
+  const WindowPlace& main = LayoutOf(tool).main;
+  return std::int16_t(main.bottom - main.top - 2);
+}
+
+namespace {
 
 void Open(WindowKit& kit, const WindowPlace& place, std::int16_t frameCode, SaveArea& save,
           std::int16_t& window) {

@@ -11,6 +11,9 @@
 
 namespace screen {
 
+// The main window's text attribute (bright cyan on blue): labels, values, prompts, fields.
+constexpr std::int16_t kTextAttribute = 0x1B;
+
 struct ToolWindows {
   std::int16_t main = 1;
   std::int16_t title = 2;
@@ -21,6 +24,9 @@ struct ToolWindows {
 // InitScreen(4), the main window (0xB2, 0x1F) set to 0x1B and cleared, its labels, the
 // title box (0x31, 0x1F) and the title text.
 void SetUpScreen(WindowKit& kit, frame::Tool tool, ToolWindows& windows);
+// The main window's last interior row: where "Press [ESC] to Exit", the keep prompt and
+// the messages stand.
+std::int16_t LastInteriorRow(frame::Tool tool);
 // Closes the title box, then the main window.
 void CloseToolWindows(WindowKit& kit, ToolWindows& windows);
 
