@@ -97,9 +97,10 @@ ToolResult MainSequence::failWith(const std::string& message) {
   return endWith(kExitFileError, message);
 }
 
+// The answer N. A target that cannot be deleted is reported as such, never as deleted.
 ToolResult MainSequence::deleteTarget() {
   frame::FileClose(s_.files.target);
-  frame::FileDelete(s_.targetName);
+  if (!frame::FileDelete(s_.targetName)) return failWith(FileFailure("delete", s_.targetName));
   targetStarted_ = false;
   ReportDeleted(s_);
   return endWith(kExitNoTarget, s_.targetName + " was deleted; the run had been stopped");

@@ -292,6 +292,24 @@ TEST_F(DawdleRun, TheKeepPromptAndTheDeletedMessageSitOnTheLastRow) {
   }
 }
 
+TEST_F(DawdleRun, ATargetThatCannotBeDeletedAtTheAnswerNIsNotReportedAsDeleted) {
+  WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), Wave(3000)));
+  m.input.addKey(kEscape);
+  std::string shown;
+  m.input.onPoll = [&] {
+    shown = InteriorRow(m, 10) + InteriorRow(m, 11);
+    if (shown.find("Keep") != std::string::npos && m.input.exhausted()) {
+      std::filesystem::permissions(directory_ / "OUT.VOC", std::filesystem::perms::owner_read);
+      m.input.addKey(charKey('n'));
+    }
+  };
+  screen::ToolResult result = Run("song.voc out.voc");
+  EXPECT_EQ(result.exitStatus, 3);
+  EXPECT_EQ(result.reason.rfind("Cannot delete OUT.VOC", 0), 0u) << result.reason;
+  EXPECT_EQ(shown.find("Deleted"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Cannot delete OUT.VOC"), std::string::npos) << shown;
+}
+
 TEST_F(DawdleRun, AYesTypedAheadAnswersThePromptAtOnce) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), Wave(30000)));
   m.input.addKey(kEscape, 3);
