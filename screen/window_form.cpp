@@ -12,6 +12,7 @@ namespace screen {
 namespace {
 
 constexpr int kTabCode = 9;
+constexpr int kEnterCode = 13;
 constexpr int kEscapeCode = 27;
 
 }  // namespace
@@ -140,9 +141,18 @@ int WindowKit::editCurrentField(std::int16_t& done) {
       done = 1;
       return finishEdit(0);
     }
-    if (outcome == FieldEditor::Outcome::kEnded) return finishEdit(KeyResult(*key));
+    if (outcome == FieldEditor::Outcome::kEnded) return endingKey(KeyResult(*key));
   }
   return 0;
+}
+
+// Enter ends the editing of the field; the other ending keys (function keys, Up, Down, ...)
+// only hand their code to the caller, who goes on editing the field as it was, its
+// selection included.
+int WindowKit::endingKey(int key) {
+  if (key == kEnterCode) return finishEdit(key);
+  machine_.video.setCursorVisible(false);
+  return key;
 }
 
 bool WindowKit::moveBetweenFields(machine::KeyCode key) {
@@ -169,8 +179,13 @@ void WindowKit::onFormMouse(const machine::MouseEvent& event, MouseGesture gestu
     if (target != 0 && target != form_->current) {
       activateField(target);
       showFormCursor();
+      clickActivatedField_ = true;
       return;
     }
+  }
+  if (clickActivatedField_) {
+    clickActivatedField_ = event.leftDown;
+    return;
   }
   if (!form_->editor) return;
   ApplyMouse(*form_->editor, placeOf(form_->field(form_->current), *formWindow()), event, gesture);

@@ -100,6 +100,7 @@ class WindowKit {
   int editCurrentField(std::int16_t& done);
   bool moveBetweenFields(machine::KeyCode key);
   int finishEdit(int key);
+  int endingKey(int key);
   void onFormMouse(const machine::MouseEvent& event, MouseGesture gesture);
   int fieldUnder(const machine::MouseEvent& event);
 
@@ -108,6 +109,9 @@ class WindowKit {
   std::optional<Form> form_;
   std::string cutText_;
   bool mouseButtonDown_ = false;
+  // Set while the button that made another field current is still held: that click only
+  // activates the field, so its release and any drag leave the activation as it is.
+  bool clickActivatedField_ = false;
 };
 
 }  // namespace screen

@@ -76,8 +76,22 @@ TEST(Form, EditFormHandsBackTheKeyThatEndedTheEdit) {
     EXPECT_EQ(form.key, c.result) << std::hex << c.key;
     EXPECT_EQ(form.field, c.field) << std::hex << c.key;
     EXPECT_EQ(form.text(1), "ABC     ") << std::hex << c.key;
-    EXPECT_EQ(form.highlight(1), "........") << std::hex << c.key;
+    // Enter and ESC end the editing of the field; an extended key leaves it as it was.
+    bool keepsSelection = c.result != 13 && c.result != 27 && c.result != 0;
+    EXPECT_EQ(form.highlight(1), keepsSelection ? "hhh....." : "........") << std::hex << c.key;
     EXPECT_EQ(form.m.video.cursorVisible(), c.result == 0) << std::hex << c.key;
+  }
+}
+
+TEST(Form, AfterAnExtendedKeyTheFirstLetterStillReplacesTheActivatedText) {
+  for (KeyCode ending : {function(1), kUp, kDown, kPageDown}) {
+    FormBench form;
+    form.setText(1, "ABC");
+    form.begin(2, 0x012E);
+    form.m.input.addKeys({ending, charKey('q')});
+    form.edit();
+    form.edit();
+    EXPECT_EQ(form.text(1), "Q       ") << std::hex << ending;
   }
 }
 
@@ -194,8 +208,13 @@ TEST(Form, ClicksChooseFieldsAndCellsAndDragsSelectWhereAMouseIsPresent) {
     form.edit();
     const int column = FormBench::kFirstCellColumn - 1;  // 0-based screen column of cell 0
     const int row2 = FormBench::RowOf(2) - 1;
-    form.m.input.addMouse({column + 2, row2, true});  // field 2 becomes current
+    form.m.input.addMouse({column + 2, row2, true});  // field 2 becomes current ...
     form.m.input.addMouse({column + 2, row2, false});
+    form.edit();
+    if (present) {  // ... activated as by Tab: the release moves nothing
+      EXPECT_EQ(form.highlight(2), "hhhhh...");
+      EXPECT_EQ(form.cursorCell(2), 5);
+    }
     form.m.input.addMouse({column + 1, row2, true});  // cursor to cell 1 ...
     form.m.input.addMouse({column + 2, row2, true});  // ... dragged over cells 1 and 2
     form.m.input.addMouse({column + 3, row2, false});
