@@ -65,6 +65,8 @@ bool SourceExists(Tool tool, const std::string& name);
 struct PreparedFiles {
   FileHandle source = kNoHandle;
   FileHandle target = kNoHandle;
+  std::string targetFailure;  // why the target could not be opened; empty when it was
+  std::string sourceFailure;  // why the source could not be opened; empty when it was
 };
 // Deletes an existing target (found by the tool's existence test), creates it empty, opens
 // it, and opens the source for reading. The caller tests the handles. When both names denote

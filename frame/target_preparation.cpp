@@ -17,7 +17,9 @@ PreparedFiles PrepareTarget(Tool tool, const std::string& sourceName,
   FileCreate(targetName);
   PreparedFiles files;
   files.target = FileOpen(targetName);
+  if (files.target == kNoHandle) files.targetFailure = LastFailureReason();
   files.source = FileOpenForReading(sourceName);
+  if (files.source == kNoHandle) files.sourceFailure = LastFailureReason();
   return files;
 }
 

@@ -23,6 +23,7 @@ class MainSequence {
   ToolResult run(const std::string& commandText);
   ToolResult endAfterInputEnded();
   ToolResult endAfterInterruption(int signalNumber);
+  ToolResult endAfterError(const std::string& what);
 
  private:
   ToolResult endWith(int exitStatus, std::string reason);
@@ -72,8 +73,12 @@ ToolResult MainSequence::run(const std::string& commandText) {
 std::string MainSequence::prepareFiles() {
   s_.files = frame::PrepareTarget(s_.tool, s_.sourceName, s_.targetName);
   targetStarted_ = true;
-  if (s_.files.target == frame::kNoHandle) return FileFailure("open", s_.targetName);
-  if (s_.files.source == frame::kNoHandle) return FileFailure("open", s_.sourceName);
+  if (s_.files.target == frame::kNoHandle) {
+    return FileFailure("open", s_.targetName, s_.files.targetFailure);
+  }
+  if (s_.files.source == frame::kNoHandle) {
+    return FileFailure("open", s_.sourceName, s_.files.sourceFailure);
+  }
   return "";
 }
 
@@ -87,11 +92,14 @@ ToolResult MainSequence::refusePackedSource() {
   return endWith(kExitRefused, name + " is a PACKED file");
 }
 
-// A file error: the message on the main window's last row, a pause, and no target left.
+// A file error: the message on the main window's last row (cut short of its last column,
+// so that the window does not scroll; standard error gets it whole), a pause, and no
+// target left.
 ToolResult MainSequence::failWith(const std::string& message) {
+  constexpr std::size_t kRowWidth = 48;
   std::int16_t row = LastInteriorRow(s_.tool);
-  s_.print(0, row, std::string(48, ' '));
-  s_.print(0, row, message);
+  s_.print(0, row, std::string(kRowWidth, ' '));
+  s_.print(0, row, message.substr(0, kRowWidth));
   frame::PauseSeconds(s_.machine, kRefusalPauseSeconds);
   discardUnfinishedTarget();
   return endWith(kExitFileError, message);
@@ -132,10 +140,15 @@ ToolResult MainSequence::endAfterInterruption(int signalNumber) {
   return {kExitSignalBase + signalNumber, "interrupted; no unfinished target was kept"};
 }
 
+ToolResult MainSequence::endAfterError(const std::string& what) {
+  discardUnfinishedTarget();
+  return endWith(kExitInternalError, "internal error: " + what);
+}
+
 }  // namespace
 
-std::string FileFailure(const std::string& verb, const std::string& name) {
-  std::string reason = frame::LastFailureReason();
+std::string FileFailure(const std::string& verb, const std::string& name,
+                        const std::string& reason) {
   return "Cannot " + verb + " " + name + (reason.empty() ? "" : ": " + reason);
 }
 
@@ -149,6 +162,8 @@ ToolResult RunTool(machine::Machine& machine, frame::Tool tool, const std::strin
     return sequence.endAfterInputEnded();
   } catch (const machine::Interrupted& interruption) {
     return sequence.endAfterInterruption(interruption.signalNumber());
+  } catch (const std::exception& error) {
+    return sequence.endAfterError(error.what());
   }
 }
 

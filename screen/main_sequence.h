@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "frame/file_layer.h"
 #include "frame/tool.h"
 #include "frame/voc_layout.h"
 #include "machine/machine.h"
@@ -21,6 +22,7 @@ enum ExitStatus : int {
   kExitRefused = 2,      // a packed source
   kExitFileError = 3,    // a file could not be opened, read or written
   kExitInputEnded = 4,   // scripted input ended while a key was awaited
+  kExitInternalError = 5,  // the program failed in itself (out of memory, say)
   kExitSignalBase = 128  // plus the signal number
 };
 
@@ -45,7 +47,9 @@ struct ToolSteps {
 ToolResult RunTool(machine::Machine& machine, frame::Tool tool, const std::string& commandText,
                    const ToolSteps& steps);
 
-// The reason of a failed file operation, for messages: "Cannot read X: why".
-std::string FileFailure(const std::string& verb, const std::string& name);
+// The message of a failed file operation: "Cannot read X: why", by default with the
+// byte-file layer's last reason.
+std::string FileFailure(const std::string& verb, const std::string& name,
+                        const std::string& reason = frame::LastFailureReason());
 
 }  // namespace screen

@@ -10,8 +10,6 @@
 namespace screen {
 namespace {
 
-constexpr int kExitInternalError = 70;
-
 const char* programName(frame::Tool tool) {
   return tool == frame::Tool::kDawdle ? "dawdle" : "reprise";
 }
@@ -25,7 +23,7 @@ int RunToolInTerminal(frame::Tool tool, const ToolRunner& runTool, int argc, cha
     try {
       result = runTool(terminal.machine(), frame::CommandTextFrom(argc, argv));
     } catch (const std::exception& error) {
-      result = {kExitInternalError, error.what()};
+      result = {kExitInternalError, std::string("internal error: ") + error.what()};
     }
     terminal.restore();
   }
