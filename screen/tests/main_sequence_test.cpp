@@ -11,9 +11,6 @@
 namespace screen {
 namespace {
 
-const std::vector<machine::Note> kTune9 = {{5950, 1}, {2975, 1}, {1487, 1},
-                                           {743, 1},  {371, 1},  {185, 1}};
-
 class MainSequence : public tool_test::InTemporaryDirectory {
  protected:
   void SetUp() override {
@@ -37,7 +34,7 @@ TEST_F(MainSequence, AnUnexpectedFailureInARunEndsCleanlyWithoutATarget) {
   EXPECT_EQ(result.exitStatus, kExitInternalError);
   EXPECT_EQ(result.reason, "internal error: no room");
   EXPECT_FALSE(Exists("OUT.VOC"));
-  EXPECT_EQ(m.speaker.notes(), kTune9);
+  EXPECT_EQ(m.speaker.notes(), tool_test::kClosingTune);
   EXPECT_EQ(m.screenText(), before);
 }
 

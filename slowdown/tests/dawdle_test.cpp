@@ -25,9 +25,6 @@ using tool_test::WriteFile;
 
 constexpr std::uint8_t kTc11111 = 166;  // 1000000 / 90 = 11111.1
 
-const std::vector<machine::Note> kTune9 = {{5950, 1}, {2975, 1}, {1487, 1},
-                                           {743, 1},  {371, 1},  {185, 1}};
-
 class DawdleRun : public tool_test::InTemporaryDirectory {
  protected:
   screen::ToolResult Run(const std::string& commandText) {
@@ -51,7 +48,7 @@ TEST_F(DawdleRun, AQuestionMarkPrintsTheUsageAndEndsWithTheTuneAndNoWindow) {
   screen::ToolResult result = Run("a?.voc");
   EXPECT_EQ(m.console.lines, (std::vector<std::string>{
                                  "Usage: DAWDLE [SourceFile.VOC ] [TargetFile.VOC]", "", ""}));
-  EXPECT_EQ(m.speaker.notes(), kTune9);
+  EXPECT_EQ(m.speaker.notes(), tool_test::kClosingTune);
   EXPECT_EQ(m.screenText(), before);
   EXPECT_EQ(result.exitStatus, 0);
 }
@@ -86,7 +83,7 @@ TEST_F(DawdleRun, AFinishedRunWritesHeaderStretchedDataTerminatorAndTheLength) {
   EXPECT_EQ(values, (std::vector<std::string>{" 10272", " 20512", " 25000"}));
   EXPECT_EQ(rateRow.substr(2, 20), "Sample Rate:  11111 ");
   EXPECT_EQ(lengthRow.substr(2, 20), "File Length:  25000 ");
-  EXPECT_EQ(m.speaker.notes(), kTune9);
+  EXPECT_EQ(m.speaker.notes(), tool_test::kClosingTune);
   EXPECT_EQ(m.screenText(), before);
   EXPECT_EQ(ReadFile("SONG.VOC"), tool_test::Concat(VocHeaderBytes(kTc11111, 0, 12345), sound));
 }
@@ -327,7 +324,7 @@ TEST_F(DawdleRun, APackedSourceIsRefusedWithItsNameAndAnEmptyTargetRemains) {
   // The blanks take "Press [ESC]"; the short message leaves the label's last letter.
   EXPECT_EQ(lastRow.back(), Row(24, "P.VOC is a PACKED file.t"));
   EXPECT_EQ(ReadFile("OUT.VOC").size(), 0u);
-  EXPECT_EQ(m.speaker.notes(), kTune9);
+  EXPECT_EQ(m.speaker.notes(), tool_test::kClosingTune);
 }
 
 TEST_F(DawdleRun, ASourceNamedAlsoAsTargetBringsTheFormBackWithAnEmptyTarget) {
@@ -360,7 +357,7 @@ TEST_F(DawdleRun, ATargetThatCannotBeOpenedStopsWithAMessageAndLeavesNoFile) {
   EXPECT_EQ(result.exitStatus, 3);
   EXPECT_NE(result.reason.find("NODIR/OUT.VOC"), std::string::npos) << result.reason;
   EXPECT_NE(shown.find("Cannot open NODIR/OUT.VOC"), std::string::npos) << shown;
-  EXPECT_EQ(m.speaker.notes(), kTune9);
+  EXPECT_EQ(m.speaker.notes(), tool_test::kClosingTune);
 }
 
 TEST_F(DawdleRun, EscapeInTheFormEndsWithoutTouchingAnyFile) {
@@ -368,7 +365,7 @@ TEST_F(DawdleRun, EscapeInTheFormEndsWithoutTouchingAnyFile) {
   screen::ToolResult result = Run("");
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_TRUE(std::filesystem::is_empty(directory_));
-  EXPECT_EQ(m.speaker.notes(), kTune9);
+  EXPECT_EQ(m.speaker.notes(), tool_test::kClosingTune);
 }
 
 TEST_F(DawdleRun, InputThatEndsWhileAKeyIsAwaitedEndsTheTool) {
@@ -376,7 +373,7 @@ TEST_F(DawdleRun, InputThatEndsWhileAKeyIsAwaitedEndsTheTool) {
   m.input.addText("song.voc");
   screen::ToolResult result = Run("");
   EXPECT_EQ(result.exitStatus, 4);
-  EXPECT_EQ(m.speaker.notes(), kTune9);
+  EXPECT_EQ(m.speaker.notes(), tool_test::kClosingTune);
 }
 
 }  // namespace

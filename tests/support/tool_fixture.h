@@ -85,6 +85,10 @@ class InTemporaryDirectory : public ::testing::Test {
   std::filesystem::path directory_;
 };
 
+// The closing tune every ending plays, as the recording speaker notes it.
+inline const std::vector<machine::Note> kClosingTune = {{5950, 1}, {2975, 1}, {1487, 1},
+                                                        {743, 1},  {371, 1},  {185, 1}};
+
 // A row of the main window's interior (interior columns 0..48; the window's interior
 // starts at screen column 9, row 9), as plain characters.
 inline std::string InteriorRow(const machine::MemoryMachine& m, int row) {
