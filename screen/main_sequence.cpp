@@ -72,7 +72,9 @@ ToolResult MainSequence::run(const std::string& commandText) {
 // Target preparation; the reason why a file cannot be used, or empty.
 std::string MainSequence::prepareFiles() {
   s_.files = frame::PrepareTarget(s_.tool, s_.sourceName, s_.targetName);
-  targetStarted_ = true;
+  // Only a target this run opened is its own to delete again; a name it could not open
+  // may belong to a file that was never the run's (a directory, a read-only file).
+  targetStarted_ = s_.files.target != frame::kNoHandle;
   if (s_.files.target == frame::kNoHandle) {
     return FileFailure("open", s_.targetName, s_.files.targetFailure);
   }
@@ -84,8 +86,9 @@ std::string MainSequence::prepareFiles() {
 
 ToolResult MainSequence::refusePackedSource() {
   std::string name = frame::UpperCase(s_.sourceName);
-  s_.print(15, 11, std::string(25, ' '));
-  s_.print(24, 11, name + " is a PACKED file.");
+  std::int16_t row = LastInteriorRow(s_.tool);
+  s_.print(15, row, std::string(25, ' '));
+  s_.print(24, row, name + " is a PACKED file.");
   frame::PauseSeconds(s_.machine, kRefusalPauseSeconds);
   // The refused run leaves its empty target on disk, as created.
   targetStarted_ = false;
