@@ -37,10 +37,10 @@ bool MatchesGlob(std::string_view pattern, std::string_view name) {
 
 bool IsDirectorySeparator(char c) { return c == '/' || c == '\\'; }
 
+char UpperCase(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
 std::string UpperCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  }
+  for (char& c : text) c = UpperCase(c);
   return text;
 }
 

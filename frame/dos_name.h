@@ -14,7 +14,9 @@ constexpr std::size_t kMaxQueryNameLength = 63;
 
 bool IsDirectorySeparator(char c);
 bool EqualIgnoringCase(std::string_view a, std::string_view b);
-// The text with the ASCII letters a to z turned into A to Z, as names are shown and typed.
+// The ASCII letters a to z turned into A to Z, as names are shown and typed; every other
+// character stays as it is.
+char UpperCase(char c);
 std::string UpperCase(std::string text);
 
 // Whether `name` matches `pattern` ignoring case: "*" stands for any run of characters,

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "frame/dos_name.h"
 #include "screen/field_options.h"
 #include "screen/fixed_text.h"
 
@@ -15,10 +16,6 @@ namespace {
 constexpr int kBackspaceCode = 8;
 constexpr int kEnterCode = 13;
 constexpr int kFirstPrintable = 32;
-
-std::uint8_t UpperCase(std::uint8_t character) {
-  return character >= 'a' && character <= 'z' ? std::uint8_t(character - 'a' + 'A') : character;
-}
 
 }  // namespace
 
@@ -84,7 +81,7 @@ void FieldEditor::dragTo(int cell) {
 void FieldEditor::dropSelection() { anchor_ = cursor_; }
 
 FieldEditor::Outcome FieldEditor::type(std::uint8_t character) {
-  if (has(field_option::kUpperCase)) character = UpperCase(character);
+  if (has(field_option::kUpperCase)) character = std::uint8_t(frame::UpperCase(char(character)));
   if (!rules_.allowed.empty() && rules_.allowed.find(char(character)) == std::string::npos) {
     return Outcome::kEditing;
   }

@@ -24,8 +24,8 @@ std::int16_t dawdlePromptColumn(const std::string& targetName) {
 bool waitForYesOrNo(machine::Machine& machine) {
   while (true) {
     while (auto key = machine.keyboard.takeKey()) {
-      std::string answer = frame::UpperCase(std::string(1, char(machine::asciiOf(*key))));
-      if (answer == "Y" || answer == "N") return answer == "Y";
+      char answer = frame::UpperCase(char(machine::asciiOf(*key)));
+      if (answer == 'Y' || answer == 'N') return answer == 'Y';
     }
     machine.keyboard.idleForKey(machine.clock.timeToNextTick());
   }
