@@ -1,0 +1,83 @@
+// Whole runs of either tool on the memory backend: the input chooses the tool, a key script
+// with its timing and the source file's bytes. Whatever they are, the run must end with a
+// documented status, leave the source as it was, give the screen back, and either keep a
+// well-formed target whose sound data has a length the rules allow or leave no target.
+#include <cstdint>
+#include <string>
+
+#include "delay/reprise.h"
+#include "fuzz/fuzz_support.h"
+#include "slowdown/dawdle.h"
+
+namespace {
+
+constexpr std::size_t kMaxSourceBytes = 1 << 17;
+constexpr std::size_t kMaxKeys = 48;
+
+struct Target {
+  fuzz::Bytes bytes;
+  std::int64_t soundBytes() const { return std::int64_t(bytes.size()) - 33; }
+};
+
+// A kept target: the source's header up to the block length, the length that covers the
+// rest of the file, and the terminator byte at its end.
+void CheckWellFormed(const Target& target, const fuzz::Bytes& source) {
+  const fuzz::Bytes& t = target.bytes;
+  fuzz::Require(t.size() >= 33, "a kept target holds the header and the terminator");
+  fuzz::Require(std::equal(t.begin(), t.begin() + 27, source.begin()),
+                "the target starts with the source's header");
+  std::int64_t blockLength = t[27] | t[28] << 8 | t[29] << 16;
+  fuzz::Require(blockLength == std::int64_t(t.size()) - 31, "the block length covers the file");
+  fuzz::Require(t[30] == source[30] && t[31] == source[31], "time constant and pack byte copied");
+  fuzz::Require(t.back() == 0, "the target ends with the terminator");
+}
+
+// REPRISE keeps as many samples as the source holds (fewer only when ESC stopped it);
+// DAWDLE writes every segment twice, at most, so at most twice as many.
+void CheckSoundLength(bool dawdle, bool escapeTyped, const Target& target, std::int64_t sound) {
+  std::int64_t written = target.soundBytes();
+  std::int64_t most = dawdle ? 2 * sound : sound;
+  fuzz::Require(written <= most, "no more sound than the rules allow");
+  if (escapeTyped) return;
+  if (dawdle) {
+    fuzz::Require(written >= sound, "a finished slow-down writes every sample at least once");
+  } else {
+    fuzz::Require(written == sound, "a finished echo writes exactly the source's samples");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzedDataProvider in(data, size);
+  fuzz::EnterEmptyScratchDirectory();
+  machine::MemoryMachine m;
+  const bool dawdle = in.ConsumeBool();
+  if (!dawdle && in.ConsumeBool()) {
+    // Names accepted, then a delay and a mixture: the run itself, most of the time.
+    m.input.addKeys({machine::key::kEnter, machine::key::kEnter, machine::charKey('2'),
+                     machine::key::kEnter, machine::charKey('5'), machine::key::kEnter});
+  }
+  const std::vector<machine::KeyCode> keys = fuzz::ConsumeKeyScript(in, m.input, kMaxKeys);
+  const fuzz::Bytes source = in.ConsumeBytes<std::uint8_t>(kMaxSourceBytes);
+  fuzz::WriteFile("SRC.VOC", source);
+  m.fillScreenWithPattern();
+  const std::string screenBefore = m.screenText();
+
+  screen::ToolResult result = dawdle ? slowdown::RunDawdle(m.machine, "SRC.VOC OUT.VOC")
+                                     : delay::RunReprise(m.machine, "SRC.VOC OUT.VOC");
+
+  fuzz::Require(result.exitStatus >= 0 && result.exitStatus <= 6, "a documented exit status");
+  fuzz::Require(fuzz::ReadFile("SRC.VOC") == source, "the source is never changed");
+  fuzz::Require(m.screenText() == screenBefore, "the screen is given back");
+  fuzz::Require(!m.speaker.isOn(), "the speaker is off at the end");
+  const bool kept = std::filesystem::exists("OUT.VOC");
+  fuzz::Require(kept == (result.exitStatus == 0), "a target stays exactly when the run kept it");
+  if (!kept) return 0;
+  Target target{fuzz::ReadFile("OUT.VOC")};
+  CheckWellFormed(target, source);
+  bool escapeTyped = false;
+  for (machine::KeyCode key : keys) escapeTyped |= machine::asciiOf(key) == 27;
+  CheckSoundLength(dawdle, escapeTyped, target, fuzz::SoundLength(source));
+  return 0;
+}
