@@ -32,19 +32,23 @@ void TerminalInput::idle(std::chrono::microseconds limit) {
 }
 
 void TerminalInput::readAvailable(TimePoint now, DecodedInput out) {
-  char block[kBytesPerLook];
+  char block[kKeyBufferCapacity];
   std::size_t budget = kBytesPerLook;
   decoder_.decode({}, now, out);  // a held ESC whose wait is over is the ESC key
-  for (;;) {
-    std::size_t room = kKeyBufferCapacity - std::min(kKeyBufferCapacity,
-                                                     std::max(out.keys.size(), out.mouse.size()));
-    std::size_t size = std::min(room, budget);
-    if (ended_ || size == 0 || !waitReadable(fd_, std::chrono::microseconds(0))) break;
-    std::size_t count = readOnce(block, size);
+  while (!ended_ && budget > 0 && roomIn(out) > 0 &&
+         waitReadable(fd_, std::chrono::microseconds(0))) {
+    std::size_t count = readOnce(block, std::min(roomIn(out), budget));
     decoder_.decode(std::string_view(block, count), now, out);
     budget -= std::max<std::size_t>(count, 1);
   }
   if (ended_) decoder_.finish(out);
+}
+
+// The entries the buffers still have room for; every key and mouse report takes a byte at
+// least, so reading no more bytes than this never overfills them.
+std::size_t TerminalInput::roomIn(const DecodedInput& out) {
+  std::size_t used = std::max(out.keys.size(), out.mouse.size());
+  return used < kKeyBufferCapacity ? kKeyBufferCapacity - used : 0;
 }
 
 // One read(2) of up to `size` bytes; its end of file, or an error other than an

@@ -39,6 +39,7 @@ class TerminalInput : public InputSource {
  private:
   using TimePoint = KeyDecoder::TimePoint;
   void readAvailable(TimePoint now, DecodedInput out);
+  static std::size_t roomIn(const DecodedInput& out);
   std::size_t readOnce(char* block, std::size_t size);
   std::chrono::microseconds waitLimit(std::chrono::microseconds limit) const;
 
