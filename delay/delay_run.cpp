@@ -22,7 +22,8 @@ class DelayRun {
  public:
   DelayRun(screen::ToolSession& session, const DelayParameters& parameters,
            const ChunkGeometry& geometry)
-      : s_(session), parameters_(parameters), geometry_(geometry),
+      : s_(session), escapePressed_(session.beginEscapeChecks()), parameters_(parameters),
+        geometry_(geometry),
         line_(MakeDelayLine(int(geometry.delaySamples), parameters.mixtureFactor)) {}
 
   screen::RunOutcome run(const frame::VocHeader& header);
@@ -36,6 +37,7 @@ class DelayRun {
   bool fail(const std::string& verb, const std::string& name);
 
   screen::ToolSession& s_;
+  screen::EscapeCheck escapePressed_;
   DelayParameters parameters_;
   ChunkGeometry geometry_;
   DelayLine line_;
@@ -98,7 +100,7 @@ bool DelayRun::transfer(frame::ByteBuffer& chunk) {
   if (frame::FileRead(s_.files.source, chunk) != std::int32_t(chunk.size())) {
     return fail("read", s_.sourceName);
   }
-  if (MixChunk(line_, std::span<std::uint8_t>(chunk), s_.escapeCheck()) == MixResult::kAborted) {
+  if (MixChunk(line_, std::span<std::uint8_t>(chunk), escapePressed_) == MixResult::kAborted) {
     outcome_.aborted = true;
     return true;
   }

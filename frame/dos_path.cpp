@@ -90,7 +90,10 @@ std::optional<std::string> PathOfSingleFile(const std::string& name) {
 int ForEachDirectoryEntry(const std::string& directory,
                           const std::function<void(std::string_view)>& visit) {
   std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(directory.c_str()), closedir);
-  if (!listing) return errno;
+  if (!listing) {
+    ThrowIfOutOfMemory(errno);
+    return errno;
+  }
   while (const dirent* entry = readdir(listing.get())) visit(entry->d_name);
   return 0;
 }

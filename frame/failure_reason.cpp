@@ -1,7 +1,12 @@
-// One global reason text: the layer runs one operation at a time on one thread.
+// One global reason text: the layer runs one operation at a time on one thread. A system
+// call that failed for want of memory is no file error but the program running out of
+// memory, so it is raised as std::bad_alloc (an internal error), never reported as the
+// file's reason or taken for a missing file.
 #include "frame/failure_reason.h"
 
+#include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "frame/file_layer.h"
 
@@ -19,7 +24,14 @@ void ClearFailure() { Reason().clear(); }
 
 void RecordFailure(const std::string& reason) { Reason() = reason; }
 
-void RecordSystemError(int errorNumber) { RecordFailure(std::strerror(errorNumber)); }
+void ThrowIfOutOfMemory(int errorNumber) {
+  if (errorNumber == ENOMEM) throw std::bad_alloc();
+}
+
+void RecordSystemError(int errorNumber) {
+  ThrowIfOutOfMemory(errorNumber);
+  RecordFailure(std::strerror(errorNumber));
+}
 
 std::string LastFailureReason() { return Reason(); }
 

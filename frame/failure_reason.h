@@ -9,7 +9,9 @@ namespace frame {
 
 void ClearFailure();
 void RecordFailure(const std::string& reason);
-// Records the text of a system error number.
+// Records the text of a system error number; ENOMEM raises std::bad_alloc instead.
 void RecordSystemError(int errorNumber);
+// Raises std::bad_alloc for ENOMEM: the program has run out of memory.
+void ThrowIfOutOfMemory(int errorNumber);
 
 }  // namespace frame

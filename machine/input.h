@@ -4,9 +4,17 @@
 // source for new input only every `pollStride` polls that find it empty; `idle` and
 // `takeKey` with an empty buffer always ask. Loops with nothing else to do call `idle`,
 // which lets a real backend sleep until input arrives instead of spinning.
+//
+// Like the PC's, the buffer holds at most kKeyBufferCapacity keys (and as many mouse
+// events): a source hands over no more than there is room for and keeps the rest unread,
+// and whatever would still overflow is dropped, as a full BIOS buffer dropped keys. An ESC
+// that may begin a key sequence is waited out whenever the source is asked (the wait is
+// short, kEscapeWait on a terminal), so a check that finds it finds the ESC key, however
+// soon the polling loop ends.
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <deque>
 #include <optional>
 #include <stdexcept>
@@ -42,13 +50,24 @@ class Interrupted : public std::runtime_error {
   int signalNumber_;
 };
 
+// The keys, and the mouse events, the keyboard buffer holds at most.
+inline constexpr std::size_t kKeyBufferCapacity = 15;
+
 class InputSource {
  public:
   virtual ~InputSource() = default;
-  // Appends whatever has arrived since the last call; never blocks.
+  // Appends what has arrived since the last call while the buffers hold fewer than
+  // kKeyBufferCapacity entries; never blocks. It may skip looking when it looked a moment
+  // ago.
   virtual void collect(std::deque<KeyCode>& keys, std::deque<MouseEvent>& mouse) = 0;
-  // Waits until input may have arrived or `limit` has passed, whichever is first.
+  // Makes the next `collect` look at the input even if it looked a moment ago.
+  virtual void lookAgain() = 0;
+  // Waits until input may have arrived, a held ESC's wait is over, or `limit` has passed,
+  // whichever is first.
   virtual void idle(std::chrono::microseconds limit) = 0;
+  // True while input has arrived that cannot be decoded yet: an ESC that may begin a key
+  // sequence, which is the ESC key if nothing follows it within a short wait.
+  virtual bool holding() const = 0;
   // True once no input can ever arrive again (a scripted input has ended).
   virtual bool exhausted() const = 0;
   virtual bool mousePresent() const = 0;
@@ -69,6 +88,13 @@ class Keyboard {
     }
     countdown_ = 1;
     return true;
+  }
+
+  // Makes the next keyWaiting() look at the input afresh, as a loop that is about to poll
+  // needs: a key typed ahead is then found at its first poll.
+  void lookAtNextPoll() {
+    source_.lookAgain();
+    countdown_ = 1;
   }
 
   // How many of the following keyWaiting() calls will certainly find no key without
@@ -113,9 +139,23 @@ class Keyboard {
   }
 
  private:
+  // The wait for a held ESC is the source's own; this only bounds each idle of it.
+  static constexpr std::chrono::seconds kHeldInputWait{1};
+
   void refill() {
     source_.collect(keys_, mouse_);
+    while (source_.holding()) {
+      source_.idle(kHeldInputWait);
+      source_.collect(keys_, mouse_);
+    }
+    dropOverflow(keys_);
+    dropOverflow(mouse_);
     countdown_ = keys_.empty() ? pollStride_ : 1;
+  }
+
+  template <class Entry>
+  static void dropOverflow(std::deque<Entry>& entries) {
+    if (entries.size() > kKeyBufferCapacity) entries.resize(kKeyBufferCapacity);
   }
 
   InputSource& source_;

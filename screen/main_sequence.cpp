@@ -1,7 +1,12 @@
 // One start of a tool, step by step. Every ending goes through the end sequence (tune 9,
 // title box closed, main window closed), which gives the user's screen back. A target
-// that was started but not finished and kept never stays behind looking complete.
+// that was started but not finished and kept never stays behind looking complete. The
+// endings the user chose (ESC in the form, N at the keep question, a stop signal) say
+// nothing more: the exit status tells them apart; errors come with a one-line reason.
 #include "screen/main_sequence.h"
+
+#include <exception>
+#include <new>
 
 #include "frame/command_line.h"
 #include "frame/dos_name.h"
@@ -21,11 +26,13 @@ class MainSequence {
   MainSequence(ToolSession& session, const ToolSteps& steps) : s_(session), steps_(steps) {}
 
   ToolResult run(const std::string& commandText);
+  // The ending for an exception that cut the run or an earlier ending short.
+  ToolResult endAfter(const std::exception_ptr& cause);
+
+ private:
   ToolResult endAfterInputEnded();
   ToolResult endAfterInterruption(int signalNumber);
   ToolResult endAfterError(const std::string& what);
-
- private:
   ToolResult endWith(int exitStatus, std::string reason);
   ToolResult refusePackedSource();
   ToolResult failWith(const std::string& message);
@@ -48,7 +55,7 @@ ToolResult MainSequence::run(const std::string& commandText) {
   s_.targetName = names.targetName;
   SetUpScreen(s_.kit, s_.tool, s_.windows);
   if (!AskFileNames(s_.machine, s_.kit, s_.tool, s_.sourceName, s_.targetName)) {
-    return endWith(kExitNoTarget, "left at the file-name form; nothing was written");
+    return endWith(kExitNoTarget, "");
   }
   if (steps_.afterForm) steps_.afterForm(s_);
   if (std::string failure = prepareFiles(); !failure.empty()) return failWith(failure);
@@ -114,7 +121,7 @@ ToolResult MainSequence::deleteTarget() {
   if (!frame::FileDelete(s_.targetName)) return failWith(FileFailure("delete", s_.targetName));
   targetStarted_ = false;
   ReportDeleted(s_);
-  return endWith(kExitNoTarget, s_.targetName + " was deleted; the run had been stopped");
+  return endWith(kExitNoTarget, "");
 }
 
 void MainSequence::discardUnfinishedTarget() {
@@ -130,6 +137,20 @@ ToolResult MainSequence::endWith(int exitStatus, std::string reason) {
   return {exitStatus, std::move(reason)};
 }
 
+ToolResult MainSequence::endAfter(const std::exception_ptr& cause) {
+  try {
+    std::rethrow_exception(cause);
+  } catch (const machine::InputExhausted&) {
+    return endAfterInputEnded();
+  } catch (const machine::Interrupted& interruption) {
+    return endAfterInterruption(interruption.signalNumber());
+  } catch (const std::bad_alloc&) {
+    return endAfterError("out of memory");
+  } catch (const std::exception& error) {
+    return endAfterError(error.what());
+  }
+}
+
 ToolResult MainSequence::endAfterInputEnded() {
   discardUnfinishedTarget();
   return endWith(kExitInputEnded, "the input ended while a key was awaited");
@@ -140,7 +161,7 @@ ToolResult MainSequence::endAfterInterruption(int signalNumber) {
   discardUnfinishedTarget();
   s_.machine.speaker.off();
   CloseToolWindows(s_.kit, s_.windows);
-  return {kExitSignalBase + signalNumber, "interrupted; no unfinished target was kept"};
+  return {kExitSignalBase + signalNumber, ""};
 }
 
 ToolResult MainSequence::endAfterError(const std::string& what) {
@@ -159,14 +180,23 @@ ToolResult RunTool(machine::Machine& machine, frame::Tool tool, const std::strin
                    const ToolSteps& steps) {
   ToolSession session(machine, tool);
   MainSequence sequence(session, steps);
+  std::exception_ptr cause;
   try {
     return sequence.run(commandText);
-  } catch (const machine::InputExhausted&) {
-    return sequence.endAfterInputEnded();
-  } catch (const machine::Interrupted& interruption) {
-    return sequence.endAfterInterruption(interruption.signalNumber());
-  } catch (const std::exception& error) {
-    return sequence.endAfterError(error.what());
+  } catch (const std::exception&) {
+    cause = std::current_exception();
+  }
+  // An ending can itself be cut short (a signal during the closing tune, memory running
+  // out): the ending of what cut it short takes over. Each signal is raised only once,
+  // so this ends; a failure that keeps recurring is left to the caller.
+  constexpr int kEndingsTried = 3;
+  for (int attempt = 1;; ++attempt) {
+    try {
+      return sequence.endAfter(cause);
+    } catch (const std::exception&) {
+      if (attempt == kEndingsTried) throw;
+      cause = std::current_exception();
+    }
   }
 }
 

@@ -22,6 +22,8 @@ int RunToolInTerminal(frame::Tool tool, const ToolRunner& runTool, int argc, cha
     machine::TerminalMachine terminal;
     try {
       result = runTool(terminal.machine(), frame::CommandTextFrom(argc, argv));
+    } catch (const machine::Interrupted& interruption) {
+      result = {kExitSignalBase + interruption.signalNumber(), ""};
     } catch (const std::exception& error) {
       result = {kExitInternalError, std::string("internal error: ") + error.what()};
     }

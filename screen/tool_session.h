@@ -42,7 +42,12 @@ struct ToolSession {
 
   // PrintAt into the main window in the text attribute.
   void print(std::int16_t column, std::int16_t row, const std::string& text);
-  EscapeCheck escapeCheck() { return EscapeCheck{machine.keyboard}; }
+  // The check for a run about to start: its first call looks at the input afresh, so that
+  // an ESC typed ahead stops the run before it writes anything.
+  EscapeCheck beginEscapeChecks() {
+    machine.keyboard.lookAtNextPoll();
+    return EscapeCheck{machine.keyboard};
+  }
 };
 
 }  // namespace screen

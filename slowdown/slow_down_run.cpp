@@ -23,7 +23,7 @@ constexpr std::int16_t kBytesReadRow = 10;
 class SlowDownRun {
  public:
   SlowDownRun(screen::ToolSession& session, std::int32_t sampleRate)
-      : s_(session), escapePressed_(session.escapeCheck()),
+      : s_(session), escapePressed_(session.beginEscapeChecks()),
         nominalLength_(NominalLength(sampleRate)) {}
 
   screen::RunOutcome run(const frame::VocHeader& header, std::int32_t sampleRate);

@@ -192,6 +192,40 @@ TEST_F(RepriseRun, EscapeDuringTheFirstBlockLeavesA33ByteTargetWhenKept) {
   EXPECT_EQ(tool_test::BlockLength(target), 2u);
 }
 
+// As on the terminal: the keyboard looks at the input every 16384 polls, and an ESC is held
+// until its short wait shows it to be no key sequence.
+TEST_F(RepriseRun, AHeldEscapeTypedRightAfterTheMixtureStopsTheRunBeforeItsFirstChunk) {
+  WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc8000), Wave(50000)));
+  MemoryMachine local(16384);
+  local.input.addKeys({kEnter, kEnter});
+  local.input.addText("60\r30\r");
+  local.input.addHeldEscape(0);
+  local.input.addKey(charKey('y'));
+  screen::ToolResult result = RunReprise(local.machine, "song.voc out.voc");
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(ReadFile("OUT.VOC").size(), 33u);
+}
+
+TEST_F(RepriseRun, AHeldEscapeArrivingDuringARunStopsItAtTheNextLook) {
+  Bytes sound = Wave(10 * 20160);
+  WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc8000), sound));
+  MemoryMachine local(16384);
+  local.input.addKeys({kEnter, kEnter});
+  local.input.addText("60\r100\r");
+  bool sent = false;
+  local.input.onPoll = [&] {
+    if (!sent && InteriorRow(local, 11).find("40352") != std::string::npos) {
+      local.input.addHeldEscape(0);
+      local.input.addKey(charKey('y'));
+      sent = true;
+    }
+  };
+  screen::ToolResult result = RunReprise(local.machine, "song.voc out.voc");
+  EXPECT_EQ(result.exitStatus, 0);
+  // Two whole chunks were written before the ESC; the third was being mixed.
+  EXPECT_EQ(ReadFile("OUT.VOC").size(), 32u + 2 * 20160u + 1u);
+}
+
 TEST_F(RepriseRun, EscapeAfterAChunkKeepsTheWholeChunksAndNDeletesTheTarget) {
   for (char answer : {'y', 'n'}) {
     MemoryMachine local;

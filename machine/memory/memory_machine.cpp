@@ -23,17 +23,36 @@ void ScriptedInput::addMouse(MouseEvent event, unsigned atPoll) {
   script_.push_back({atPoll, false, 0, event});
 }
 
+void ScriptedInput::addHeldEscape(unsigned atPoll) {
+  script_.push_back({atPoll, true, key::kEscape, {}, true});
+}
+
 void ScriptedInput::collect(std::deque<KeyCode>& keys, std::deque<MouseEvent>& mouse) {
   ++polls_;
   if (onPoll) onPoll();
-  while (next_ < script_.size() && script_[next_].atPoll <= polls_) {
-    const Step& step = script_[next_++];
-    if (step.isKey) {
-      keys.push_back(step.key);
-    } else {
-      mouse.push_back(step.mouse);
-    }
+  while (next_ < script_.size() && script_[next_].atPoll <= polls_ &&
+         deliver(script_[next_], keys, mouse)) {
+    ++next_;
   }
+}
+
+// Hands over one step if there is room for it and, for a held ESC, once its wait is over;
+// false when it must wait.
+bool ScriptedInput::deliver(const Step& step, std::deque<KeyCode>& keys,
+                            std::deque<MouseEvent>& mouse) {
+  if (step.held && !heldWaitOver_) {
+    holding_ = true;
+    return false;
+  }
+  if (step.isKey && keys.size() >= kKeyBufferCapacity) return false;
+  if (!step.isKey && mouse.size() >= kKeyBufferCapacity) return false;
+  if (step.isKey) {
+    keys.push_back(step.key);
+  } else {
+    mouse.push_back(step.mouse);
+  }
+  holding_ = heldWaitOver_ = false;
+  return true;
 }
 
 void RecordingSpeaker::closeNote() {

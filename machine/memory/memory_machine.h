@@ -1,7 +1,8 @@
 // The memory backend: a whole machine in memory for tests. The screen is cells to read,
 // the keys come from a script (each at a chosen poll), the clock jumps to the next tick
 // whenever something waits for it, so waits take no real time, and the speaker records
-// the notes it sounded as (divisor, ticks).
+// the notes it sounded as (divisor, ticks). The machine's clock skips the waits nobody
+// would perceive, as the terminal's does, once a test says nobody sees or hears it.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "machine/machine.h"
+#include "machine/unperceived_clock.h"
 
 namespace machine {
 
@@ -21,15 +23,21 @@ class ScriptedInput : public InputSource {
   void addKeys(const std::vector<KeyCode>& keys);
   // Adds every character of the text as a plain key.
   void addText(const std::string& text);
+  // An ESC that the source holds from collection `atPoll` on, as a terminal holds an ESC
+  // byte that may begin a key sequence, and delivers only after it was given time (idle).
+  void addHeldEscape(unsigned atPoll);
   void addMouse(MouseEvent event, unsigned atPoll = 0);
   void setMousePresent(bool present) { mousePresent_ = present; }
   // Called at every collection, before keys are delivered: lets a test look at the
   // screen at the moments the program polls the keyboard.
   std::function<void()> onPoll;
 
+  // Delivers what is due while the buffers have room; the rest waits in the script.
   void collect(std::deque<KeyCode>& keys, std::deque<MouseEvent>& mouse) override;
-  void idle(std::chrono::microseconds) override {}
-  bool exhausted() const override { return next_ == script_.size(); }
+  void lookAgain() override {}
+  void idle(std::chrono::microseconds) override { heldWaitOver_ = holding_; }
+  bool holding() const override { return holding_ && !heldWaitOver_; }
+  bool exhausted() const override { return next_ == script_.size() && !holding_; }
   bool mousePresent() const override { return mousePresent_; }
   unsigned polls() const { return polls_; }
 
@@ -39,9 +47,14 @@ class ScriptedInput : public InputSource {
     bool isKey;
     KeyCode key;
     MouseEvent mouse;
+    bool held = false;
   };
+  bool deliver(const Step& step, std::deque<KeyCode>& keys, std::deque<MouseEvent>& mouse);
+
   std::vector<Step> script_;
   std::size_t next_ = 0;
+  bool holding_ = false;
+  bool heldWaitOver_ = false;
   unsigned polls_ = 0;
   bool mousePresent_ = false;
 };
@@ -99,7 +112,8 @@ class RecordingConsole : public Console {
 
 class MemoryMachine {
  public:
-  MemoryMachine() = default;
+  // `pollStride` as the terminal's keyboard has it, for tests of a run's polling.
+  explicit MemoryMachine(unsigned pollStride = 1) : pollStride(pollStride) {}
   MemoryMachine(const MemoryMachine&) = delete;
   MemoryMachine& operator=(const MemoryMachine&) = delete;
 
@@ -111,13 +125,20 @@ class MemoryMachine {
   // Fills the screen with a recognisable pattern, as a user's screen before a tool starts.
   void fillScreenWithPattern();
 
+  unsigned pollStride;
+  // Whether anyone sees the screen and hears the speaker: a test turns them off to run as a
+  // script does where nothing is drawn and no sound device exists.
+  bool screenSeen = true;
+  bool speakerHeard = true;
   ScriptedInput input;
   VirtualClock clock;
   RecordingSpeaker speaker{clock};
+  UnperceivedClock machineClock{
+      clock, [this] { return screenSeen || (speakerHeard && speaker.isOn()); }};
   RecordingConsole console;
   VideoMemory video;
-  Keyboard keyboard{input};
-  Machine machine{video, keyboard, clock, speaker, console};
+  Keyboard keyboard{input, pollStride};
+  Machine machine{video, keyboard, machineClock, speaker, console};
 };
 
 }  // namespace machine

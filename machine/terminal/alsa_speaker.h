@@ -34,6 +34,9 @@ class AlsaSpeaker : public Speaker {
   void setDivisor(std::uint16_t divisor) override;
   void on() override;
   void off() override;
+  // Whether the speaker sounds where someone may hear it: it is on and a sound device may
+  // exist.
+  bool heard() const { return on_ && deviceMayExist_; }
 
  private:
   void change(std::uint16_t divisor, bool on);

@@ -173,6 +173,7 @@ void KeyDecoder::decode(std::string_view bytes, TimePoint now, DecodedInput out)
   if (!bytes.empty()) lastByte_ = now;
   held_.append(bytes);
   consume(false, out);
+  if (held_.size() > kLongestSequence) consume(true, out);
 }
 
 void KeyDecoder::finish(DecodedInput out) { consume(true, out); }

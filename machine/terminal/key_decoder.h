@@ -3,7 +3,10 @@
 // 437 codes, escape sequences are looked up in a key table, and xterm mouse reports (SGR
 // 1006 and the older X10 form) become left-button events. A sequence cut short at the end
 // of the bytes is held for the next call; a held ESC that nothing follows within kEscapeWait
-// is the ESC key. The decoder does no input or output of its own: bytes and the time go in,
+// is the ESC key. An ESC followed at once by a byte that continues no sequence and no Alt
+// combination (Enter, Tab, another ESC, a digit) is the ESC key followed by that byte's key.
+// Held bytes that grow longer than any sequence (kLongestSequence) are decoded as they
+// stand, so endless parameter bytes never pile up. The decoder does no input or output of its own: bytes and the time go in,
 // keys and mouse events come out.
 #pragma once
 
@@ -29,6 +32,8 @@ class KeyDecoder {
   using TimePoint = std::chrono::steady_clock::time_point;
   // How long an ESC waits for the rest of a sequence before it counts as the ESC key.
   static constexpr std::chrono::milliseconds kEscapeWait{25};
+  // Longer than every key sequence and mouse report a terminal sends.
+  static constexpr std::size_t kLongestSequence = 32;
 
   explicit KeyDecoder(KeySequenceTable sequences = xtermKeySequences());
 

@@ -1,12 +1,13 @@
-// Reading: poll(2) with no timeout says whether bytes wait; they are read in blocks until
-// none wait, and the decoder gets them with the time they were read.
+// Reading: poll(2) with no timeout says whether bytes wait; they are read in pieces no
+// larger than the keys the buffer still has room for, until none wait, the buffer is full
+// or a look's bytes are read, and the decoder gets each piece with the time it was read.
 #include "machine/terminal/terminal_input.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <string>
+#include <string_view>
 #include <utility>
 
 #include "machine/terminal/wait.h"
@@ -31,21 +32,32 @@ void TerminalInput::idle(std::chrono::microseconds limit) {
 }
 
 void TerminalInput::readAvailable(TimePoint now, DecodedInput out) {
-  std::string bytes;
-  while (!ended_ && waitReadable(fd_, std::chrono::microseconds(0))) readOnce(bytes);
-  decoder_.decode(bytes, now, out);
+  char block[kKeyBufferCapacity];
+  std::size_t budget = kBytesPerLook;
+  decoder_.decode({}, now, out);  // a held ESC whose wait is over is the ESC key
+  while (!ended_ && budget > 0 && roomIn(out) > 0 &&
+         waitReadable(fd_, std::chrono::microseconds(0))) {
+    std::size_t count = readOnce(block, std::min(roomIn(out), budget));
+    decoder_.decode(std::string_view(block, count), now, out);
+    budget -= std::max<std::size_t>(count, 1);
+  }
   if (ended_) decoder_.finish(out);
 }
 
-// One read(2); its end of file, or an error other than an interruption, ends the input.
-void TerminalInput::readOnce(std::string& bytes) {
-  char block[4096];
-  ssize_t count = read(fd_, block, sizeof block);
-  if (count > 0) {
-    bytes.append(block, static_cast<std::size_t>(count));
-  } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
-    ended_ = true;
-  }
+// The entries the buffers still have room for; every key and mouse report takes a byte at
+// least, so reading no more bytes than this never overfills them.
+std::size_t TerminalInput::roomIn(const DecodedInput& out) {
+  std::size_t used = std::max(out.keys.size(), out.mouse.size());
+  return used < kKeyBufferCapacity ? kKeyBufferCapacity - used : 0;
+}
+
+// One read(2) of up to `size` bytes; its end of file, or an error other than an
+// interruption, ends the input.
+std::size_t TerminalInput::readOnce(char* block, std::size_t size) {
+  ssize_t count = read(fd_, block, size);
+  if (count > 0) return static_cast<std::size_t>(count);
+  if (count == 0 || (errno != EINTR && errno != EAGAIN)) ended_ = true;
+  return 0;
 }
 
 // A held ESC shortens the wait: it must become a key when its own wait is over.

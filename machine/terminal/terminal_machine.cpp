@@ -14,6 +14,7 @@
 #include "machine/terminal/stdout_console.h"
 #include "machine/terminal/terminal_input.h"
 #include "machine/terminal/terminal_session.h"
+#include "machine/unperceived_clock.h"
 
 namespace machine {
 namespace {
@@ -40,8 +41,10 @@ struct TerminalMachine::Parts {
   Keyboard keyboard{input, kPollStride};
   MonotonicClock clock{session.clockHook()};
   AlsaSpeaker speaker;
+  UnperceivedClock machineClock{clock,
+                                [this] { return session.drawsScreen() || speaker.heard(); }};
   StdoutConsole console;
-  Machine machine{video, keyboard, clock, speaker, console};
+  Machine machine{video, keyboard, machineClock, speaker, console};
 };
 
 TerminalMachine::TerminalMachine() : parts_(std::make_unique<Parts>()) {}

@@ -8,7 +8,9 @@
 // only when standard output is a terminal; the keys come from standard input, decoded the
 // same way whether it is the terminal or a script. Every way out gives the terminal back:
 // the destructor, `restore`, a stop signal (raised as Interrupted at the next poll or wait),
-// a second stop signal, std::terminate and std::exit.
+// a second stop signal, std::terminate and std::exit. Where nothing is drawn, the clock's
+// tick waits take no time unless the speaker sounds on a device that may exist (see
+// UnperceivedClock), so a scripted run waits for nothing nobody sees or hears.
 #pragma once
 
 #include <memory>

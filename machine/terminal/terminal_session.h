@@ -38,6 +38,8 @@ class TerminalSession {
   PollHook& clockHook() { return clockHook_; }
   bool inputIsTerminal() const { return inputIsTerminal_; }
   bool mousePresent() const { return inputIsTerminal_ && screenIsTerminal_; }
+  // Whether the screen is drawn on a terminal at all.
+  bool drawsScreen() const { return screenIsTerminal_; }
   // Gives the terminal back now; safe to call more than once.
   void restore();
 

@@ -74,6 +74,64 @@ TEST(Keyboard, WaitingForAKeyAfterTheScriptEndedThrows) {
   EXPECT_THROW(keyboard.idleForKey(std::chrono::microseconds(0)), InputExhausted);
 }
 
+TEST(Keyboard, AHeldEscapeIsWaitedOutSoThatTheFirstPollFindsIt) {
+  ScriptedInput input;
+  input.addHeldEscape(0);
+  input.addKey(charKey('z'));
+  Keyboard keyboard(input, 16384);
+  EXPECT_TRUE(keyboard.keyWaiting());
+  EXPECT_EQ(keyboard.takeKey(), key::kEscape);
+  EXPECT_EQ(keyboard.takeKey(), charKey('z'));
+}
+
+TEST(Keyboard, LookingAtTheNextPollAgainFindsAKeyTheStrideWouldHaveSkipped) {
+  ScriptedInput input;
+  input.addKey(key::kEscape, 2);
+  Keyboard keyboard(input, 16384);
+  EXPECT_FALSE(keyboard.keyWaiting());  // poll 1 finds nothing; the next 16383 would not look
+  keyboard.lookAtNextPoll();
+  EXPECT_TRUE(keyboard.keyWaiting());
+  EXPECT_EQ(input.polls(), 2u);
+}
+
+// A source that hands over 40 keys and 40 mouse events at its first collection, room or
+// not, as a terminal's held bytes can when they turn out to be no sequence.
+class FloodingInput : public ScriptedInput {
+ public:
+  void collect(std::deque<KeyCode>& keys, std::deque<MouseEvent>& mouse) override {
+    for (int i = 0; i < 40 && !flooded_; ++i) {
+      keys.push_back(charKey(char('a' + i % 26)));
+      mouse.push_back({i, 0, true});
+    }
+    flooded_ = true;
+  }
+
+ private:
+  bool flooded_ = false;
+};
+
+TEST(Keyboard, TheBufferHoldsFifteenKeysAndMouseEventsAndDropsTheRest) {
+  FloodingInput input;
+  Keyboard keyboard(input);
+  keyboard.idle(std::chrono::microseconds(0));
+  std::string keys;
+  while (auto key = keyboard.takeKey()) keys += char(asciiOf(*key));
+  EXPECT_EQ(keys, "abcdefghijklmno");
+  std::vector<int> columns;
+  while (auto event = keyboard.takeMouseEvent()) columns.push_back(event->column);
+  EXPECT_EQ(columns, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
+}
+
+TEST(Keyboard, KeysScriptedBeyondTheBufferWaitInTheScriptAndAllArriveInOrder) {
+  ScriptedInput input;
+  std::string text = "a long name typed ahead\r";
+  input.addText(text);
+  Keyboard keyboard(input);
+  std::string received;
+  while (auto key = keyboard.takeKey()) received += char(asciiOf(*key));
+  EXPECT_EQ(received, text);
+}
+
 TEST(RecordingSpeaker, RecordsEachDivisorWithTheTicksItSounded) {
   MemoryMachine m;
   m.speaker.setDivisor(100);

@@ -1,9 +1,11 @@
 // The steps both tools share, driven with a run of the test's own: how an unexpected
-// failure inside a run ends, and that a failed target open keeps its reason.
+// failure inside a run ends, that a failed target open keeps its reason, which endings say
+// why on standard error, and the status of an ending that is itself cut short.
 #include "screen/main_sequence.h"
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <stdexcept>
 
 #include "tests/support/tool_fixture.h"
@@ -49,6 +51,88 @@ TEST_F(MainSequence, ATargetThatCannotBeOpenedIsReportedWithItsOwnReason) {
   // The screen shows what fits on the last row; the window does not scroll.
   EXPECT_EQ(lastRows, "   Bytes Read:                                   |"
                       "Cannot open NODIR/OUT.VOC: No such file or direc ");
+}
+
+// The endings the user chose say nothing (their statuses tell them apart); errors say why.
+TEST_F(MainSequence, OnlyErrorsComeWithAReason) {
+  using machine::charKey;
+  using machine::key::kEscape;
+  struct Case {
+    const char* name;
+    std::string commandText;
+    std::vector<machine::KeyCode> keys;
+    RunOutcome outcome;  // what the run hands back
+    int status;
+    bool reasonGiven;
+  };
+  const RunOutcome stopped{true, ""};
+  const std::vector<Case> cases = {
+      {"ESC in the form", "", {kEscape}, {}, kExitNoTarget, false},
+      {"N at the keep question", "song.voc out.voc", {charKey('n')}, stopped, kExitNoTarget, false},
+      {"Y at the keep question", "song.voc out.voc", {charKey('y')}, stopped, kExitTargetKept,
+       false},
+      {"the input ended", "", {}, {}, kExitInputEnded, true},
+      {"a file error", "song.voc out.voc", {}, {false, "Cannot read SONG.VOC: gone"},
+       kExitFileError, true},
+  };
+  for (const Case& c : cases) {
+    machine::MemoryMachine local;
+    local.input.addKeys(c.keys);
+    ToolSteps steps;
+    steps.run = [&](ToolSession& session, const frame::VocHeader& header, std::int32_t) {
+      frame::WriteVocHeader(session.files.target, header);
+      return c.outcome;
+    };
+    ToolResult result = RunTool(local.machine, frame::Tool::kDawdle, c.commandText, steps);
+    EXPECT_EQ(result.exitStatus, c.status) << c.name;
+    EXPECT_EQ(!result.reason.empty(), c.reasonGiven) << c.name << ": " << result.reason;
+  }
+}
+
+// A stop signal ends with 128 + its number and no reason, wherever it arrives: in the run,
+// or during the end sequence of another ending (the closing tune after the input ended or
+// after an internal error).
+TEST_F(MainSequence, ASignalEndsWithItsOwnStatusEvenDuringAnotherEnding) {
+  struct Case {
+    const char* name;
+    std::string commandText;
+    bool failInRun;
+  };
+  for (const Case& c : {Case{"in the run", "song.voc out.voc", false},
+                        {"after the input ended", "", false},
+                        {"after an internal error", "song.voc out.voc", true}}) {
+    machine::MemoryMachine local;
+    ToolSteps steps;
+    bool ending = false;
+    steps.run = [&](ToolSession& session, const frame::VocHeader& header, std::int32_t) {
+      frame::WriteVocHeader(session.files.target, header);
+      ending = true;
+      if (c.failInRun) throw std::runtime_error("broken");
+      throw machine::Interrupted(15);
+      return RunOutcome{};
+    };
+    local.clock.onTick = [&] {
+      if (c.commandText.empty() && local.input.exhausted()) ending = true;
+      if (ending && local.speaker.isOn()) {
+        ending = false;
+        throw machine::Interrupted(15);
+      }
+    };
+    ToolResult result = RunTool(local.machine, frame::Tool::kDawdle, c.commandText, steps);
+    EXPECT_EQ(result.exitStatus, kExitSignalBase + 15) << c.name;
+    EXPECT_EQ(result.reason, "") << c.name;
+    EXPECT_FALSE(Exists("OUT.VOC")) << c.name;
+  }
+}
+
+TEST_F(MainSequence, RunningOutOfMemoryIsAnInternalError) {
+  ToolSteps steps;
+  steps.run = [](ToolSession&, const frame::VocHeader&, std::int32_t) -> RunOutcome {
+    throw std::bad_alloc();
+  };
+  ToolResult result = RunTool(m.machine, frame::Tool::kDawdle, "song.voc out.voc", steps);
+  EXPECT_EQ(result.exitStatus, kExitInternalError);
+  EXPECT_EQ(result.reason, "internal error: out of memory");
 }
 
 }  // namespace

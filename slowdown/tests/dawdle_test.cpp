@@ -231,6 +231,48 @@ TEST_F(DawdleRun, EscapeBeforeTheFirstSegmentKeepsA33ByteTargetOnYes) {
   EXPECT_EQ(result.exitStatus, 0);
 }
 
+// As on the terminal: the keyboard looks at the input every 16384 polls, and the ESC pressed
+// while the window opened is held until its short wait shows it to be no key sequence.
+TEST_F(DawdleRun, AnEscapeTypedAheadAndStillHeldStopsTheRunBeforeItsFirstSegment) {
+  WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), Wave(3000)));
+  MemoryMachine local(16384);
+  local.input.addHeldEscape(0);
+  local.input.addKey(charKey('y'));
+  screen::ToolResult result = RunDawdle(local.machine, "song.voc out.voc");
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(ReadFile("OUT.VOC").size(), 33u);
+}
+
+// A scripted run where nothing is drawn waits no tick for the opening animation, and none
+// for the closing tune either unless the tune can be heard; the tune's notes are played all
+// the same, and a screen that is seen keeps every wait.
+TEST_F(DawdleRun, WaitsThatNobodyCanPerceiveTakeNoTicks) {
+  WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), Wave(3000)));
+  MemoryMachine seen;
+  ASSERT_EQ(RunDawdle(seen.machine, "song.voc out.voc").exitStatus, 0);
+  Bytes target = ReadFile("OUT.VOC");
+  std::vector<machine::Note> unheard;
+  for (machine::Note note : tool_test::kClosingTune) unheard.push_back({note.divisor, 0});
+  struct Case {
+    bool screenSeen;
+    bool speakerHeard;
+    std::uint32_t ticks;
+    std::vector<machine::Note> notes;
+  };
+  for (const Case& c : {Case{true, false, seen.clock.now(), tool_test::kClosingTune},
+                        {false, true, 6, tool_test::kClosingTune},
+                        {false, false, 0, unheard}}) {
+    MemoryMachine local;
+    local.screenSeen = c.screenSeen;
+    local.speakerHeard = c.speakerHeard;
+    ASSERT_EQ(RunDawdle(local.machine, "song.voc out.voc").exitStatus, 0);
+    EXPECT_EQ(local.clock.now(), c.ticks) << c.screenSeen << c.speakerHeard;
+    EXPECT_EQ(local.speaker.notes(), c.notes) << c.screenSeen << c.speakerHeard;
+    EXPECT_EQ(ReadFile("OUT.VOC"), target);
+  }
+  EXPECT_GT(seen.clock.now(), 6u);
+}
+
 TEST_F(DawdleRun, EscapeInTheMiddleKeepsTheSegmentsWrittenSoFar) {
   Bytes sound = Wave(60000);
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), sound));

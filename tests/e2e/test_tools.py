@@ -9,6 +9,7 @@ import shlex
 import shutil
 import subprocess
 import tempfile
+import time
 import unittest
 import wave
 
@@ -65,6 +66,12 @@ class WorkingDirectory(unittest.TestCase):
         self.assertNotIn("Press [ESC] to Exit", text)
         self.assertEqual(pane.display("#{alternate_on} #{cursor_flag}"), "0 1")
 
+    def assert_restored_silently(self, pane, exit_status):
+        """An ending the user chose: the shell's next line is the exit status, no message."""
+        self.assert_restored(pane, exit_status)
+        lines = [line.rstrip() for line in pane.wait_for(f"EXIT={exit_status}").split("\n")]
+        self.assertEqual(lines[lines.index("PRIOR-42") + 1], f"EXIT={exit_status}")
+
 
 class ScreenTest(WorkingDirectory):
     def check_screen(self, program, golden, label_cell, title_cell):
@@ -85,7 +92,7 @@ class ScreenTest(WorkingDirectory):
         # The text cursor waits at the start of the empty source field.
         self.assertEqual(pane.display("#{cursor_flag} #{cursor_x},#{cursor_y}"), "1 23,10")
         pane.send_keys("Escape")
-        self.assert_restored(pane, 1)
+        self.assert_restored_silently(pane, 1)
 
     def test_dawdle_screen_colours_and_escape(self):
         self.check_screen(DAWDLE, "dawdle_form.txt", (10, 16, "S", BRIGHT_CYAN, BLUE),
@@ -146,7 +153,19 @@ class RunTest(WorkingDirectory):
             else:
                 with open(self.path("tool.pid")) as pid:
                     subprocess.run(["kill", f"-{how}", pid.read().strip()], check=True)
-            self.assert_restored(pane, status)
+            self.assert_restored_silently(pane, status)
+
+    def test_escape_typed_ahead_stops_the_run_before_its_first_segment(self):
+        pane = self.shell()
+        # The ESC reaches the terminal with the command line, long before the run's first
+        # look at the keys.
+        pane.send_text(f"echo PRIOR-$((6*7)); {shlex.quote(DAWDLE)} speech.voc out.voc; "
+                       "echo EXIT=$?")
+        pane.send_keys("Enter", "Escape")
+        pane.wait_for("Keep OUT.VOC? (Y/N)")
+        pane.send_text("y")
+        self.assert_restored_silently(pane, 0)
+        self.assertEqual(os.path.getsize(self.path("OUT.VOC")), 33)
 
 
 class ScriptedTest(WorkingDirectory):
@@ -169,6 +188,35 @@ class ScriptedTest(WorkingDirectory):
         self.assertEqual(done.returncode, 4)
         self.assertEqual(done.stderr, b"reprise: the input ended while a key was awaited\n")
         self.assertFalse(os.path.exists(self.path("OUT.VOC")))
+
+    def test_dawdle_does_its_work_while_input_never_ends(self):
+        with open("/dev/zero", "rb") as zeros:
+            done = subprocess.run([DAWDLE, "speech.voc", "out.voc"], stdin=zeros,
+                                  capture_output=True, cwd=self.directory, timeout=60)
+        self.assertEqual((done.returncode, done.stderr), (0, b""))
+        self.assertGreater(len(samples_read_by_sox(self.path("OUT.VOC"))), len(self.speech))
+
+    def test_endings_the_user_chose_print_nothing(self):
+        done = self.run_tool(REPRISE, [], b"\x1b")
+        self.assertEqual((done.returncode, done.stdout, done.stderr), (1, b"", b""))
+
+    @unittest.skipIf(any(os.path.exists(p) for p in ["/dev/snd", "/etc/asound.conf",
+                                                     os.path.expanduser("~/.asoundrc")]),
+                     "a sound device may exist: the closing tune sounds in full")
+    def test_a_scripted_run_waits_for_nothing_nobody_sees_or_hears(self):
+        # The opening animation and the closing tune alone took 0.7 s; the best of three
+        # runs keeps a busy machine from failing the test.
+        environment = {k: v for k, v in os.environ.items() if k != "ALSA_CONFIG_PATH"}
+        fastest = None
+        for _ in range(3):
+            started = time.monotonic()
+            done = subprocess.run([DAWDLE, "speech.voc", "out.voc"], stdin=subprocess.DEVNULL,
+                                  capture_output=True, cwd=self.directory, env=environment,
+                                  timeout=60)
+            elapsed = time.monotonic() - started
+            self.assertEqual(done.returncode, 0, done.stderr)
+            fastest = elapsed if fastest is None else min(fastest, elapsed)
+        self.assertLess(fastest, 0.2)
 
     def test_usage_text(self):
         for program, name in [(DAWDLE, "DAWDLE"), (REPRISE, "REPRISE")]:

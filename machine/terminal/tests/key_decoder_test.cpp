@@ -79,6 +79,9 @@ const std::vector<KeyCase> kKeyCases = {
      {alt(0x10), alt(0x19), alt(0x1E), alt(0x26), alt(0x2C), alt(0x32)}},
     {"ESC before ESC", "\x1b\x1b[A", {key::kEscape, key::kUp}},
     {"ESC before a digit", "\x1b" "5", {key::kEscape, charKey('5')}},
+    {"ESC before Enter, Tab and ESC is the ESC key each time", "\x1b\r\x1b\n\x1b\t\x1b\x1b",
+     {key::kEscape, key::kEnter, key::kEscape, key::kEnter, key::kEscape, key::kTab, key::kEscape,
+      key::kEscape}},
     {"unknown sequences are dropped", "\x1b[1;3P\x1b[99~\x1bOx" "a", {charKey('a')}},
     {"UTF-8 characters become code page 437", "\xc3\xa9\xe2\x95\x94\xc2\xbd",
      {charKey('\x82'), charKey('\xc9'), charKey('\xab')}},
@@ -160,6 +163,23 @@ TEST_F(DecoderFixture, HeldPrefixesResolveWhenTheWaitEnds) {
     feed("", 100ms);
     EXPECT_EQ(keys(), c.keys) << c.bytes.substr(1);
   }
+}
+
+TEST_F(DecoderFixture, EnterOrTabRightAfterAHeldEscapeEndsItsWaitAtOnce) {
+  feed("\x1b", 0ms);
+  feed("\r", 5ms);
+  EXPECT_EQ(keys(), (std::vector<KeyCode>{key::kEscape, key::kEnter}));
+  feed("\x1b", 10ms);
+  feed("\t", 11ms);
+  EXPECT_EQ(keys(), (std::vector<KeyCode>{key::kEscape, key::kTab}));
+}
+
+TEST_F(DecoderFixture, ASequenceThatNeverEndsIsDecodedOnceLongerThanAnySequence) {
+  feed("\x1b[" + std::string(KeyDecoder::kLongestSequence, '1'), 0ms);
+  std::vector<KeyCode> decoded = keys();
+  ASSERT_FALSE(decoded.empty());
+  EXPECT_EQ(decoded.front(), key::kEscape);
+  EXPECT_FALSE(decoder_.holding());
 }
 
 TEST_F(DecoderFixture, FinishDecodesWhatIsHeldAtOnce) {

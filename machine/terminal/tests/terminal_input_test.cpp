@@ -1,6 +1,7 @@
 // The terminal input on a pipe, as when a script feeds standard input: keys typed ahead all
 // arrive in order, the end of the input makes the source exhausted only once everything is
-// decoded, a lone ESC becomes a key after its short wait, and idle wakes when bytes arrive.
+// decoded, a lone ESC becomes a key after its short wait, idle wakes when bytes arrive, and
+// input that never ends is read only as far as the keyboard buffer has room.
 #include "machine/terminal/terminal_input.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "machine/terminal/wait.h"
 
 namespace machine {
 namespace {
@@ -96,6 +99,42 @@ TEST_F(PipeInputFixture, IdleEndsWhenInputArrives) {
   EXPECT_EQ(idleAndCollect(30s), std::vector<KeyCode>{charKey('y')});
   writer.join();
   EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+}
+
+TEST_F(PipeInputFixture, InputThatNeverEndsIsReadOnlyAsFarAsTheBufferHasRoom) {
+  std::string flood(60000, '\0');
+  write(flood);
+  input_->collect(keys_, mouse_);
+  EXPECT_EQ(keys_.size(), kKeyBufferCapacity);
+  keys_.erase(keys_.begin(), keys_.begin() + 5);
+  input_->lookAgain();
+  input_->collect(keys_, mouse_);
+  EXPECT_EQ(keys_.size(), kKeyBufferCapacity);
+  EXPECT_TRUE(waitReadable(ends_[0], 0us));  // the rest is still in the pipe
+}
+
+TEST_F(PipeInputFixture, SequenceParametersThatNeverEndAreNotHeldWithoutLimit) {
+  write("\x1b[" + std::string(40, '1'));
+  Keyboard keyboard(*input_);
+  std::vector<KeyCode> keys;
+  while (auto key = keyboard.takeKey()) keys.push_back(*key);
+  ASSERT_FALSE(keys.empty());
+  EXPECT_EQ(keys.front(), key::kEscape);
+}
+
+// The keyboard of a run: it looks at the input only every 16384 polls and the input reads
+// at most once a millisecond, yet a lone ESC typed ahead is the first poll's key, however
+// short the run, and one typed just after a look is found once the run looks afresh.
+TEST_F(PipeInputFixture, AKeyboardCheckFindsALoneEscapeAtItsFirstPoll) {
+  Keyboard keyboard(*input_, 16384);
+  write("\x1b");
+  EXPECT_TRUE(keyboard.keyWaiting());
+  EXPECT_EQ(keyboard.takeKey(), key::kEscape);
+  EXPECT_FALSE(keyboard.keyWaiting());
+  write("\x1b");
+  keyboard.lookAtNextPoll();
+  EXPECT_TRUE(keyboard.keyWaiting());
+  EXPECT_EQ(keyboard.takeKey(), key::kEscape);
 }
 
 TEST_F(PipeInputFixture, PollsAndWaitsReachTheHook) {
