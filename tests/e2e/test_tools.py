@@ -39,6 +39,13 @@ def golden_rows(name):
         return [line.rstrip() for line in golden.read().split("\n")[:25]]
 
 
+def wait_for_golden(pane, name):
+    """Waits until the pane shows the golden screen; returns that screen."""
+    rows = golden_rows(name)
+    return pane.wait_screen(lambda shown: [shown.text(row).rstrip() for row in range(25)] == rows,
+                            what=f"the screen of {name}")
+
+
 class WorkingDirectory(unittest.TestCase):
     """Each test runs in a fresh directory holding the sample recording as SPEECH.VOC."""
 
@@ -74,9 +81,7 @@ class ScreenTest(WorkingDirectory):
     def check_screen(self, program, golden, label_cell, title_cell):
         pane = self.shell()
         self.start(pane, shlex.quote(program))
-        rows = golden_rows(golden)
-        screen = pane.wait_screen(lambda shown: [shown.text(row).rstrip() for row in range(25)]
-                                  == rows, what=f"the screen of {golden}")
+        screen = wait_for_golden(pane, golden)
         expected = [  # column, row (0-based), character, foreground, background
             (57, 7, "╗", BRIGHT_WHITE, BLUE), (22, 10, "│", BRIGHT_CYAN, BLUE),
             label_cell, title_cell, (58, 12, " ", DARK_GREY, BLACK),
@@ -175,9 +180,7 @@ class TerminalTest(WorkingDirectory):
         pane.wait_for("SAME-2")
         pane.send_text("fg")
         pane.send_keys("Enter")
-        rows = golden_rows("dawdle_form.txt")
-        pane.wait_screen(lambda shown: [shown.text(row).rstrip() for row in range(25)] == rows,
-                         what="the form drawn again")
+        wait_for_golden(pane, "dawdle_form.txt")  # drawn again
         pane.wait_display("#{alternate_on} #{mouse_button_flag} #{mouse_sgr_flag} "
                           "#{cursor_flag} #{cursor_x},#{cursor_y}", "1 1 1 1 23,10")
         pane.send_keys("Escape")
@@ -214,9 +217,7 @@ class TerminalTest(WorkingDirectory):
     def test_drawn_on_the_terminal_when_standard_output_is_a_pipe(self):
         pane = self.shell()
         self.start(pane, f"(set -o pipefail; {shlex.quote(DAWDLE)} | od -c)")
-        rows = golden_rows("dawdle_form.txt")
-        pane.wait_screen(lambda shown: [shown.text(row).rstrip() for row in range(25)] == rows,
-                         what="the form")
+        wait_for_golden(pane, "dawdle_form.txt")
         pane.wait_display("#{mouse_button_flag} #{cursor_x},#{cursor_y}", "1 23,10")
         pane.send_text("speech.voc")
         pane.send_keys("Enter")
@@ -236,7 +237,7 @@ class TerminalTest(WorkingDirectory):
         for term, pattern, shapes in cases:
             pane = self.shell()
             written = self.path(f"written-{term}")
-            pane._tmux("pipe-pane", "-O", "-t", "main", f"cat > {shlex.quote(written)}")
+            pane.pipe_output(written)
             self.start(pane, f"env TERM={term} {shlex.quote(DAWDLE)}")
             pane.wait_for("Source File:")
             for _ in range(2):

@@ -13,6 +13,7 @@ screen once: they wait, with generous limits, until it shows what they expect.
 import itertools
 import os
 import re
+import shlex
 import subprocess
 import time
 
@@ -136,6 +137,10 @@ class TmuxPane:
 
     def send_bytes(self, data):
         self._tmux("send-keys", "-t", "main", "-H", *[f"{byte:02x}" for byte in data])
+
+    def pipe_output(self, path):
+        """Copies every byte the program writes to the terminal into a file from now on."""
+        self._tmux("pipe-pane", "-O", "-t", "main", f"cat > {shlex.quote(path)}")
 
     def display(self, format_text):
         """The value of a tmux format for the pane, e.g. "#{alternate_on}"."""
