@@ -67,6 +67,7 @@ struct PreparedFiles {
   FileHandle target = kNoHandle;
   std::string targetFailure;  // why the target could not be opened; empty when it was
   std::string sourceFailure;  // why the source could not be opened; empty when it was
+  std::string targetPath;     // the POSIX path of the opened target; empty when not opened
 };
 // Deletes an existing target (found by the tool's existence test), creates it empty, opens
 // it, and opens the source for reading. The caller tests the handles. When both names denote

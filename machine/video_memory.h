@@ -1,6 +1,7 @@
 // The PC's colour text screen as plain memory: 80 x 25 cells, each a code-page-437
-// character and an attribute byte, plus the hardware text cursor. The window kit writes
-// here and nowhere else; a backend turns the cells into something a person can see.
+// character and an attribute byte, plus the hardware text cursor with its shape. The window
+// kit writes here and nowhere else; a backend turns the cells into something a person can
+// see.
 #pragma once
 
 #include <array>
@@ -13,6 +14,10 @@ struct Cell {
   std::uint8_t attribute = 0x07;
   bool operator==(const Cell&) const = default;
 };
+
+// The text cursor's shapes: the PC's normal one (an underline) and the full block, which
+// editors show in insert mode.
+enum class CursorShape : std::uint8_t { kNormal, kBlock };
 
 class VideoMemory {
  public:
@@ -28,9 +33,11 @@ class VideoMemory {
 
   void setCursor(int column, int row) { cursorColumn_ = column; cursorRow_ = row; }
   void setCursorVisible(bool visible) { cursorVisible_ = visible; }
+  void setCursorShape(CursorShape shape) { cursorShape_ = shape; }
   int cursorColumn() const { return cursorColumn_; }
   int cursorRow() const { return cursorRow_; }
   bool cursorVisible() const { return cursorVisible_; }
+  CursorShape cursorShape() const { return cursorShape_; }
 
  private:
   static int index(int column, int row) { return row * kColumns + column; }
@@ -38,6 +45,7 @@ class VideoMemory {
   int cursorColumn_ = 0;
   int cursorRow_ = 0;
   bool cursorVisible_ = false;
+  CursorShape cursorShape_ = CursorShape::kNormal;
 };
 
 }  // namespace machine

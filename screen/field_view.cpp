@@ -34,6 +34,8 @@ void DrawField(Painter& painter, const FieldPlace& place, const FieldEditor& edi
 void ShowFieldCursor(machine::VideoMemory& video, const FieldPlace& place,
                      const FieldEditor& editor) {
   video.setCursor(place.column + editor.cursor(), place.row);
+  video.setCursorShape(editor.insertMode() ? machine::CursorShape::kBlock
+                                           : machine::CursorShape::kNormal);
   video.setCursorVisible(true);
 }
 

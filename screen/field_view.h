@@ -35,7 +35,7 @@ void DrawField(Painter& painter, const FieldPlace& place, const std::string& tex
                std::uint8_t attribute, int selectionStart = 0, int selectionEnd = 0);
 void DrawField(Painter& painter, const FieldPlace& place, const FieldEditor& editor,
                std::uint8_t attribute);
-// Shows the text cursor on the editor's cursor cell.
+// Shows the text cursor on the editor's cursor cell: a block in insert mode, else the normal one.
 void ShowFieldCursor(machine::VideoMemory& video, const FieldPlace& place,
                      const FieldEditor& editor);
 // A press on a cell puts the cursor there; a drag along the field's row extends the selection.

@@ -12,6 +12,8 @@
 #include "frame/dos_name.h"
 #include "frame/pause.h"
 #include "frame/tunes.h"
+#include "machine/terminal_unusable.h"
+#include "machine/unfinished_file.h"
 #include "screen/file_name_form.h"
 #include "screen/keep_prompt.h"
 
@@ -38,6 +40,7 @@ class MainSequence {
   ToolResult failWith(const std::string& message);
   ToolResult deleteTarget();
   std::string prepareFiles();
+  void setTargetStarted(bool started);
   void discardUnfinishedTarget();
 
   ToolSession& s_;
@@ -72,7 +75,7 @@ ToolResult MainSequence::run(const std::string& commandText) {
   if (!frame::PatchBlockLength(s_.files.target, s_.targetName)) {
     return failWith(FileFailure("finish", s_.targetName));
   }
-  targetStarted_ = false;
+  setTargetStarted(false);
   return endWith(kExitTargetKept, "");
 }
 
@@ -81,7 +84,7 @@ std::string MainSequence::prepareFiles() {
   s_.files = frame::PrepareTarget(s_.tool, s_.sourceName, s_.targetName);
   // Only a target this run opened is its own to delete again; a name it could not open
   // may belong to a file that was never the run's (a directory, a read-only file).
-  targetStarted_ = s_.files.target != frame::kNoHandle;
+  setTargetStarted(s_.files.target != frame::kNoHandle);
   if (s_.files.target == frame::kNoHandle) {
     return FileFailure("open", s_.targetName, s_.files.targetFailure);
   }
@@ -98,7 +101,7 @@ ToolResult MainSequence::refusePackedSource() {
   s_.print(24, row, name + " is a PACKED file.");
   frame::PauseSeconds(s_.machine, kRefusalPauseSeconds);
   // The refused run leaves its empty target on disk, as created.
-  targetStarted_ = false;
+  setTargetStarted(false);
   return endWith(kExitRefused, name + " is a PACKED file");
 }
 
@@ -119,16 +122,27 @@ ToolResult MainSequence::failWith(const std::string& message) {
 ToolResult MainSequence::deleteTarget() {
   frame::FileClose(s_.files.target);
   if (!frame::FileDelete(s_.targetName)) return failWith(FileFailure("delete", s_.targetName));
-  targetStarted_ = false;
+  setTargetStarted(false);
   ReportDeleted(s_);
   return endWith(kExitNoTarget, "");
+}
+
+// A started target is this run's own until it is finished, kept or deleted; the machine
+// keeps its path too, so that an ending that skips this sequence can still delete it.
+void MainSequence::setTargetStarted(bool started) {
+  targetStarted_ = started;
+  if (started) {
+    machine::markUnfinishedFile(s_.files.targetPath);
+  } else {
+    machine::clearUnfinishedFile();
+  }
 }
 
 void MainSequence::discardUnfinishedTarget() {
   if (!targetStarted_) return;
   frame::FileClose(s_.files.target);
   frame::FileDelete(s_.targetName);
-  targetStarted_ = false;
+  setTargetStarted(false);
 }
 
 ToolResult MainSequence::endWith(int exitStatus, std::string reason) {
@@ -144,6 +158,9 @@ ToolResult MainSequence::endAfter(const std::exception_ptr& cause) {
     return endAfterInputEnded();
   } catch (const machine::Interrupted& interruption) {
     return endAfterInterruption(interruption.signalNumber());
+  } catch (const machine::TerminalUnusable& refusal) {
+    // Refused before anything was drawn or any file touched: there is nothing to undo.
+    return {kExitTerminalUnusable, refusal.what()};
   } catch (const std::bad_alloc&) {
     return endAfterError("out of memory");
   } catch (const std::exception& error) {

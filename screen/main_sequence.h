@@ -23,6 +23,7 @@ enum ExitStatus : int {
   kExitFileError = 3,    // a file could not be opened, read or written
   kExitInputEnded = 4,   // scripted input ended while a key was awaited
   kExitInternalError = 5,  // the program failed in itself (out of memory, say)
+  kExitTerminalUnusable = 6,  // the terminal's type cannot draw a full screen
   kExitSignalBase = 128  // plus the signal number
 };
 

@@ -1,6 +1,11 @@
 // Drawing keeps a copy of the cells last shown and sends curses only the cells that differ
 // from it; curses pairs are made on first use, one per attribute. When nothing changed,
 // showing costs one pass over the 2000 cells and no output at all.
+//
+// The cursor's shape is set with the terminal's DECSCUSR string (Ss: an underline for the
+// normal cursor, a block) where it has one, and is written once curses has written the
+// cells, so that it never lands inside curses' output; a terminal without Ss shows the
+// block as curses' "very visible" cursor (cvvis, a block on the Linux console).
 #include "machine/terminal/curses_screen.h"
 
 #include <curses.h>
@@ -12,12 +17,16 @@
 #include <vector>
 
 #include "machine/terminal/pc_colours.h"
+#include "machine/terminal/terminfo.h"
 
 namespace machine {
 namespace {
 
 constexpr int kColumns = VideoMemory::kColumns;
 constexpr int kRows = VideoMemory::kRows;
+// DECSCUSR shapes: steady block and steady underline.
+constexpr int kSteadyBlock = 2;
+constexpr int kSteadyUnderline = 4;
 
 // The text broken into lines of at most `width` characters at blanks.
 std::vector<std::string> wrapWords(const std::string& text, int width) {
@@ -32,32 +41,38 @@ std::vector<std::string> wrapWords(const std::string& text, int width) {
   return lines;
 }
 
-std::string capability(const char* name) {
-  char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
-  return value;
-}
-
 }  // namespace
 
 struct CursesScreen::Curses {
   SCREEN* screen;
+  std::FILE* output;
 };
 
-CursesScreen::CursesScreen(const VideoMemory& video, bool unicode)
-    : video_(video), glyphs_(unicode) {
-  SCREEN* screen = newterm(nullptr, stdout, stdin);
-  if (screen == nullptr) throw std::runtime_error("the terminal type in TERM is not known");
-  curses_ = std::make_unique<Curses>(Curses{screen});
+CursesScreen::CursesScreen(const VideoMemory& video, int fd, bool unicode)
+    : video_(video), fd_(fd), glyphs_(unicode) {
+  std::FILE* output = fdopen(dup(fd), "w");
+  if (output == nullptr) throw std::runtime_error("the terminal cannot be opened for drawing");
+  SCREEN* screen = newterm(nullptr, output, stdin);
+  if (screen == nullptr) {
+    std::fclose(output);
+    throw std::runtime_error("the terminal type in TERM is not known");
+  }
+  curses_ = std::make_unique<Curses>(Curses{screen, output});
   typeahead(-1);  // the keys are read elsewhere; curses must not look at the input
   if (has_colors()) start_color();
-  curs_set(0);
-  cursorState_ = 0;
+  alternateScreen_ = !terminfoString("smcup").empty() && !terminfoString("rmcup").empty();
+  if (!terminfoString("Ss", kSteadyBlock).empty()) {
+    shapeSequences_ = {terminfoString("Ss", kSteadyUnderline), terminfoString("Ss", kSteadyBlock)};
+  }
+  afterLeaving_ = (shapeSequences_[0].empty() ? "" : terminfoString("Se")) +
+                  (alternateScreen_ ? "" : terminfoString("clear"));
+  showCursorLook(CursorLook{});
 }
 
 CursesScreen::~CursesScreen() {
-  endwin();
+  suspend();
   delscreen(curses_->screen);
+  std::fclose(curses_->output);
 }
 
 void CursesScreen::present() {
@@ -71,21 +86,52 @@ void CursesScreen::present() {
   }
   bool changed = drawChangedCells();
   if (placeCursor() || changed) wrefresh(stdscr);
+  writeOut(pendingShape_);
+  pendingShape_.clear();
 }
 
 void CursesScreen::resize() {
   winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+  if (ioctl(fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     resizeterm(size.ws_row, size.ws_col);
   }
   erase();
   clearok(stdscr, TRUE);
-  allShown_ = false;
-  messageShown_ = false;
+  forgetShown();
+}
+
+void CursesScreen::suspend() {
+  if (suspended_) return;
+  suspended_ = true;
+  endwin();
+  writeOut(afterLeaving_);
+}
+
+// The next refresh takes the terminal back (curses does that after endwin); everything is
+// drawn again, since the terminal showed other things meanwhile.
+void CursesScreen::resume() {
+  if (!suspended_) return;
+  suspended_ = false;
+  clearok(curscr, TRUE);
+  forgetShown();
 }
 
 std::string CursesScreen::restoreSequence() const {
-  return capability("sgr0") + capability("cnorm") + capability("rmcup");
+  return terminfoString("sgr0") + terminfoString("cnorm") +
+         (alternateScreen_ ? terminfoString("rmcup") : "") + afterLeaving_;
+}
+
+void CursesScreen::forgetShown() {
+  allShown_ = false;
+  messageShown_ = false;
+  cursorPlace_ = -1;
+  cursorLook_.reset();
+}
+
+void CursesScreen::writeOut(const std::string& bytes) const {
+  if (bytes.empty()) return;
+  // A terminal that takes no output cannot be helped, so the result is not looked at.
+  [[maybe_unused]] ssize_t written = write(fd_, bytes.data(), bytes.size());
 }
 
 bool CursesScreen::drawChangedCells() {
@@ -122,18 +168,28 @@ short CursesScreen::pairFor(std::uint8_t attribute) {
   return pairs_[attribute];
 }
 
-// Moves the terminal's cursor to the video memory's; true when its visibility or place
-// changed, so that the terminal must be updated.
+// Moves the terminal's cursor to the video memory's; true when its place or look changed,
+// so that the terminal must be updated.
 bool CursesScreen::placeCursor() {
   int column = video_.cursorColumn();
   int row = video_.cursorRow();
-  bool visible = video_.cursorVisible() && VideoMemory::contains(column, row);
-  if (visible) wmove(stdscr, row, column);
-  int state = visible ? 1 + row * kColumns + column : 0;
-  if (state == cursorState_) return false;
-  if ((state == 0) != (cursorState_ == 0)) curs_set(visible ? 1 : 0);
-  cursorState_ = state;
-  return true;
+  CursorLook look;
+  look.visible = video_.cursorVisible() && VideoMemory::contains(column, row);
+  if (look.visible) look.shape = video_.cursorShape();
+  if (look.visible) wmove(stdscr, row, column);
+  int place = look.visible ? row * kColumns + column : -1;
+  bool changed = place != cursorPlace_ || cursorLook_ != look;
+  cursorPlace_ = place;
+  if (cursorLook_ != look) showCursorLook(look);
+  return changed;
+}
+
+void CursesScreen::showCursorLook(CursorLook look) {
+  bool shapesSettable = !shapeSequences_[0].empty();
+  bool veryVisible = look.shape == CursorShape::kBlock && !shapesSettable;
+  curs_set(!look.visible ? 0 : veryVisible ? 2 : 1);
+  if (look.visible && shapesSettable) pendingShape_ = shapeSequences_[std::size_t(look.shape)];
+  cursorLook_ = look;
 }
 
 void CursesScreen::showSizeMessage() {
@@ -146,8 +202,7 @@ void CursesScreen::showSizeMessage() {
   for (int row = 0; row < int(lines.size()) && row < LINES; ++row) {
     mvwaddnstr(stdscr, row, 0, lines[row].c_str(), COLS);
   }
-  curs_set(0);
-  cursorState_ = 0;
+  showCursorLook(CursorLook{});
   wrefresh(stdscr);
   messageShown_ = true;
   allShown_ = false;

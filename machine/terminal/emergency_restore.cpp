@@ -11,6 +11,8 @@
 #include <exception>
 #include <mutex>
 
+#include "machine/unfinished_file.h"
+
 namespace machine {
 namespace {
 
@@ -28,7 +30,7 @@ std::atomic<bool> isArmed{false};
 std::terminate_handler previousTerminate = nullptr;
 
 void restoreThenTerminate() {
-  emergencyRestore();
+  emergencyCleanup();
   if (previousTerminate) previousTerminate();
   std::abort();
 }
@@ -55,11 +57,16 @@ void emergencyRestore() {
   if (armed.haveModes) tcsetattr(armed.modesFd, TCSANOW, &armed.modes);
 }
 
+void emergencyCleanup() {
+  deleteUnfinishedFile();
+  emergencyRestore();
+}
+
 void installEmergencyExits() {
   static std::once_flag installed;
   std::call_once(installed, [] {
     previousTerminate = std::set_terminate(restoreThenTerminate);
-    std::atexit(emergencyRestore);
+    std::atexit(emergencyCleanup);
   });
 }
 

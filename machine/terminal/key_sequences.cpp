@@ -1,14 +1,13 @@
-// The built-in key table, and the terminfo look-up that extends it. Terminfo is read with
-// setupterm on a private terminal record that is freed at once, so nothing is drawn and the
-// terminal's modes are not touched.
+// The built-in key table, and the terminfo look-up that extends it. Terminfo is read from a
+// private entry that is freed at once, so nothing is drawn and the terminal's modes are not
+// touched.
 #include "machine/terminal/key_sequences.h"
-
-#include <curses.h>
-#include <term.h>
 
 #include <unistd.h>
 
 #include <array>
+
+#include "machine/terminal/terminfo.h"
 
 namespace machine {
 namespace {
@@ -33,24 +32,13 @@ constexpr std::array kTerminfoKeys = {
     NamedKey{"kf9", key::function(9)},  NamedKey{"kf10", key::function(10)},
 };
 
-// A terminfo string capability, or empty when the entry lacks it.
-std::string capability(const char* name) {
-  char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
-  return value;
-}
-
 void addTerminfoKeys(KeySequenceTable& table) {
-  TERMINAL* previous = cur_term;
-  int status = 0;
-  if (setupterm(nullptr, STDIN_FILENO, &status) != OK) return;
-  TERMINAL* own = cur_term;
+  TerminfoEntry entry(STDIN_FILENO);
+  if (!entry.loaded()) return;
   for (const NamedKey& named : kTerminfoKeys) {
-    std::string bytes = capability(named.capability);
+    std::string bytes = terminfoString(named.capability);
     if (bytes.size() > 1 && bytes[0] == '\x1b') table.push_back({bytes, named.key});
   }
-  set_curterm(previous);
-  del_curterm(own);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // The recorded state is a few lock-free atomics in static storage, the only kind of state a
-// signal handler may touch.
+// signal handler may touch; the handlings in force before are kept there too, since a
+// fault's handler hands the signal back to them.
 #include "machine/terminal/signal_latch.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <initializer_list>
 
 #include "machine/input.h"
 #include "machine/terminal/emergency_restore.h"
@@ -12,41 +15,82 @@
 namespace machine {
 namespace {
 
+// The signals whose default action ends the process and after which it can go on running
+// until its next poll (the real-time signals are added at run time).
+constexpr std::initializer_list<int> kStopSignals = {
+    SIGHUP, SIGINT,    SIGQUIT, SIGTERM, SIGUSR1,   SIGUSR2, SIGALRM,
+    SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSTKFLT, SIGXCPU};
+constexpr std::initializer_list<int> kIgnoredSignals = {SIGPIPE, SIGXFSZ};
+constexpr std::initializer_list<int> kFaultSignals = {SIGSEGV, SIGBUS,  SIGILL, SIGFPE,
+                                                      SIGABRT, SIGSYS, SIGTRAP};
+
 std::atomic<int> stopSignals{0};
 std::atomic<int> firstStopSignal{0};
 std::atomic<bool> stopRaised{false};
 std::atomic<bool> resized{false};
+std::atomic<bool> suspendAsked{false};
+
+struct sigaction previousActions[NSIG];
+bool installed[NSIG];
 
 void onStopSignal(int signalNumber) {
   if (stopSignals.fetch_add(1) > 0) {
-    emergencyRestore();
+    emergencyCleanup();
     _exit(128 + signalNumber);
   }
   firstStopSignal = signalNumber;
 }
 
+// The fault is raised again under the handling it had before; a fault of the hardware
+// happens again when the handler returns to the instruction that caused it.
+void onFault(int signalNumber) {
+  emergencyCleanup();
+  sigaction(signalNumber, &previousActions[signalNumber], nullptr);
+  raise(signalNumber);
+}
+
 void onResize(int) { resized = true; }
+
+void onSuspend(int) { suspendAsked = true; }
+
+// Installs the handler (or SIG_IGN) unless the signal came in ignored.
+void install(int signalNumber, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  struct sigaction& previous = previousActions[signalNumber];
+  if (sigaction(signalNumber, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) return;
+  installed[signalNumber] = sigaction(signalNumber, &action, nullptr) == 0;
+}
+
+void installAll(std::initializer_list<int> signalNumbers, void (*handler)(int)) {
+  for (int signalNumber : signalNumbers) install(signalNumber, handler);
+}
 
 }  // namespace
 
-SignalLatch::SignalLatch(bool watchResize) {
+SignalLatch::SignalLatch(bool watchTerminal) {
   stopSignals = 0;
   firstStopSignal = 0;
   stopRaised = false;
   resized = false;
-  for (std::size_t i = 0; i < kSignals.size(); ++i) {
-    bool resize = kSignals[i] == SIGWINCH;
-    if (resize && !watchResize) continue;
-    struct sigaction action {};
-    action.sa_handler = resize ? onResize : onStopSignal;
-    sigemptyset(&action.sa_mask);
-    installed_[i] = sigaction(kSignals[i], &action, &previous_[i]) == 0;
+  suspendAsked = false;
+  installAll(kStopSignals, onStopSignal);
+  for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
+    install(signalNumber, onStopSignal);
+  }
+  installAll(kIgnoredSignals, SIG_IGN);
+  installAll(kFaultSignals, onFault);
+  if (watchTerminal) {
+    install(SIGWINCH, onResize);
+    install(SIGTSTP, onSuspend);
   }
 }
 
 SignalLatch::~SignalLatch() {
-  for (std::size_t i = 0; i < kSignals.size(); ++i) {
-    if (installed_[i]) sigaction(kSignals[i], &previous_[i], nullptr);
+  for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
+    if (installed[signalNumber]) sigaction(signalNumber, &previousActions[signalNumber], nullptr);
+    installed[signalNumber] = false;
   }
 }
 
@@ -56,5 +100,17 @@ void SignalLatch::throwIfInterrupted() {
 }
 
 bool SignalLatch::takeResize() { return resized.exchange(false); }
+
+bool SignalLatch::takeSuspend() { return suspendAsked.exchange(false); }
+
+void SignalLatch::stopProcess() {
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction own {};
+  sigaction(SIGTSTP, &stop, &own);
+  raise(SIGTSTP);
+  sigaction(SIGTSTP, &own, nullptr);
+}
 
 }  // namespace machine

@@ -1,21 +1,30 @@
-// The signals that ask the program to stop (SIGINT from Ctrl+C, SIGTERM, SIGHUP) and the
-// resize signal SIGWINCH. The handlers only record them: the program's next poll or wait
-// raises Interrupted for the first stop signal, once, so the tool ends through its own
-// cleanup. A second stop signal means the program did not stop in time: its handler
-// restores the terminal (emergencyRestore) and exits at once with 128 + the signal number.
-// The handlers are installed without SA_RESTART, so a signal also ends a wait early.
+// What the program does with every signal that would end it, stop it or tell it of a resize.
+//
+// - The signals that ask the program to end and that it can end after (SIGINT from Ctrl+C,
+//   SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, the profiling and resource-limit
+//   alarms and the real-time signals) are only recorded: the program's next poll or wait
+//   raises Interrupted for the first one, once, so the tool ends through its own cleanup.
+//   A second one means the program did not stop in time: its handler deletes the
+//   unfinished file, restores the terminal (emergencyCleanup) and exits at once with 128 +
+//   the signal number.
+// - SIGPIPE and SIGXFSZ are ignored, so that a write to a closed pipe or past the file-size
+//   limit fails as a write and the tool reports it, instead of the process dying unseen.
+// - The faults (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGSYS, SIGTRAP) run the same
+//   cleanup and then meet the handling they had before (the default one, or a sanitizer's).
+// - With a terminal to watch, SIGWINCH records a resize and SIGTSTP (Ctrl+Z) a request to
+//   suspend, which the next poll or wait carries out (see TerminalSession).
+//
+// A signal that the program inherited as ignored (SIGHUP under nohup, SIGINT in a
+// background job of a script) stays ignored. The handlers are installed without
+// SA_RESTART, so a signal also ends a wait early.
 #pragma once
-
-#include <signal.h>
-
-#include <array>
 
 namespace machine {
 
 class SignalLatch {
  public:
-  // Installs the handlers; the resize handler only when `watchResize`.
-  explicit SignalLatch(bool watchResize);
+  // Installs the handlers; those of SIGWINCH and SIGTSTP only when `watchTerminal`.
+  explicit SignalLatch(bool watchTerminal);
   // Puts the previous handlers back.
   ~SignalLatch();
   SignalLatch(const SignalLatch&) = delete;
@@ -25,11 +34,10 @@ class SignalLatch {
   void throwIfInterrupted();
   // True once after each resize.
   bool takeResize();
-
- private:
-  static constexpr std::array<int, 4> kSignals = {SIGINT, SIGTERM, SIGHUP, SIGWINCH};
-  std::array<struct sigaction, kSignals.size()> previous_{};
-  std::array<bool, kSignals.size()> installed_{};
+  // True once after each Ctrl+Z.
+  bool takeSuspend();
+  // Stops the process as Ctrl+Z does by default; returns when it is continued (fg).
+  void stopProcess();
 };
 
 }  // namespace machine

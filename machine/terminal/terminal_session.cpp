@@ -1,10 +1,12 @@
 // Switching over: the terminal's modes are saved first, then curses starts (it changes some
 // modes of its own), then the key modes are set on top, and curses is told to keep them as
-// its own so that a suspend with Ctrl+Z and the return keep them. Restoring runs the other
-// way round and puts the saved modes back, whatever curses did. The emergency restore is armed while switched over.
+// its own, so that it puts them back when it takes the terminal again after Ctrl+Z.
+// Giving the terminal back runs the other way round and puts the saved modes back,
+// whatever curses did. The emergency restore is armed while the terminal is taken.
 #include "machine/terminal/terminal_session.h"
 
 #include <curses.h>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <unistd.h>
 
@@ -12,6 +14,8 @@
 #include <string>
 
 #include "machine/terminal/emergency_restore.h"
+#include "machine/terminal/full_screen_check.h"
+#include "machine/terminal_unusable.h"
 
 namespace machine {
 namespace {
@@ -22,31 +26,40 @@ constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1002l";
 
 bool localeIsUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
 
+// Standard output when it is a terminal; else the controlling terminal, when the keys come
+// from a terminal, so that the user sees what the keys do; else none (-1).
+int screenTerminal(int outputFd, bool inputIsTerminal) {
+  if (isatty(outputFd) == 1) return outputFd;
+  return inputIsTerminal ? open("/dev/tty", O_RDWR | O_CLOEXEC) : -1;
+}
+
 }  // namespace
 
 TerminalSession::TerminalSession(const VideoMemory& video, int inputFd, int outputFd)
     : video_(video),
       inputFd_(inputFd),
-      outputFd_(outputFd),
       inputIsTerminal_(isatty(inputFd) == 1),
-      screenIsTerminal_(isatty(outputFd) == 1),
-      modesFd_(inputIsTerminal_ ? inputFd : screenIsTerminal_ ? outputFd : -1),
-      signals_(screenIsTerminal_) {}
+      screenFd_(screenTerminal(outputFd, inputIsTerminal_)),
+      ownsScreenFd_(screenFd_ >= 0 && screenFd_ != outputFd),
+      modesFd_(inputIsTerminal_ ? inputFd : screenFd_),
+      signals_(modesFd_ >= 0) {}
 
-TerminalSession::~TerminalSession() { restore(); }
+TerminalSession::~TerminalSession() {
+  restore();
+  if (ownsScreenFd_) close(screenFd_);
+}
 
 void TerminalSession::restore() {
   if (state_ == State::kActive) {
-    disarmEmergencyRestore();
-    if (mousePresent()) writeOut(kMouseOff);
+    giveTerminalBack();
     screen_.reset();
-    if (modesFd_ >= 0) tcsetattr(modesFd_, TCSADRAIN, &savedModes_);
   }
   state_ = State::kRestored;
 }
 
 void TerminalSession::tend(bool startAtOnce, bool presentNow) {
   signals_.throwIfInterrupted();
+  if (signals_.takeSuspend()) suspend();
   if (state_ == State::kNotStarted && (startAtOnce || !videoIsBlank())) start();
   if (!screen_) return;
   if (signals_.takeResize()) screen_->resize();
@@ -68,12 +81,37 @@ bool TerminalSession::videoIsBlank() const {
 
 void TerminalSession::start() {
   state_ = State::kRestored;  // a start that fails is not tried again
+  if (screenFd_ >= 0) {
+    if (std::string why = whyNotFullScreen(screenFd_); !why.empty()) throw TerminalUnusable(why);
+  }
   if (modesFd_ >= 0) tcgetattr(modesFd_, &savedModes_);
-  if (screenIsTerminal_) screen_ = std::make_unique<CursesScreen>(video_, localeIsUtf8());
+  if (screenFd_ >= 0) screen_ = std::make_unique<CursesScreen>(video_, screenFd_, localeIsUtf8());
   state_ = State::kActive;
+  takeTerminal();
+}
+
+void TerminalSession::takeTerminal() {
   if (inputIsTerminal_) enterKeyMode();
   if (mousePresent()) writeOut(kMouseOn);
+  if (screen_) screen_->resume();
+  lastPresent_ = {};
   armEmergency();
+}
+
+void TerminalSession::giveTerminalBack() {
+  disarmEmergencyRestore();
+  if (mousePresent()) writeOut(kMouseOff);
+  if (screen_) screen_->suspend();
+  if (modesFd_ >= 0) tcsetattr(modesFd_, TCSADRAIN, &savedModes_);
+}
+
+// Ctrl+Z: the shell gets the terminal as it was before the tool started, and the tool takes
+// it again when it is continued.
+void TerminalSession::suspend() {
+  bool active = state_ == State::kActive;
+  if (active) giveTerminalBack();
+  signals_.stopProcess();
+  if (active) takeTerminal();
 }
 
 // Unbuffered, unechoed keys; CR stays CR and Ctrl+S / Ctrl+Q reach the program; signals
@@ -91,13 +129,13 @@ void TerminalSession::enterKeyMode() {
 }
 
 void TerminalSession::writeOut(const char* bytes) const {
-  [[maybe_unused]] ssize_t written = write(outputFd_, bytes, std::strlen(bytes));
+  [[maybe_unused]] ssize_t written = write(screenFd_, bytes, std::strlen(bytes));
 }
 
 void TerminalSession::armEmergency() {
   std::string bytes = mousePresent() ? kMouseOff : "";
   if (screen_) bytes += screen_->restoreSequence();
-  armEmergencyRestore(bytes, outputFd_, modesFd_, modesFd_ >= 0 ? &savedModes_ : nullptr);
+  armEmergencyRestore(bytes, screenFd_, modesFd_, modesFd_ >= 0 ? &savedModes_ : nullptr);
 }
 
 }  // namespace machine

@@ -1,16 +1,21 @@
 // The terminal for one run of a tool. Construction only looks at what standard input and
 // output are; the terminal is switched over at first need, so that text written before
 // (the usage line) stays on the normal screen: at the first key poll or wait, or at the
-// first clock wait once the video memory holds something to show. Then, when standard
-// output is a terminal, curses takes the alternate screen (and the mouse is reported where
-// standard input is the same terminal); when standard input is a terminal, its keys come
-// unbuffered and unechoed, with Ctrl+C still raising SIGINT. `restore` undoes all of it and
-// the terminal is never switched over again.
+// first clock wait once the video memory holds something to show.
+//
+// The screen is drawn on standard output when that is a terminal, else on the controlling
+// terminal (/dev/tty) when standard input is a terminal (`dawdle | cat`), else nowhere. A
+// terminal whose type cannot draw a full screen is refused (TerminalUnusable) before it is
+// touched. When switched over, curses takes the screen (and the mouse is reported where
+// standard input is a terminal too); when standard input is a terminal, its keys come
+// unbuffered and unechoed, with Ctrl+C still raising SIGINT. Ctrl+Z gives all of it back,
+// stops the process, and takes it again, drawing anew, when the process is continued.
+// `restore` gives it back for good; the terminal is never switched over again.
 //
 // Every poll and wait goes through the two hooks: the keyboard's (which switches over at
-// once) and the clock's. Each raises Interrupted for a stop signal, takes in a resize and
-// shows the screen: at a poll only when the last showing is kPresentInterval old, before a
-// wait always.
+// once) and the clock's. Each raises Interrupted for a stop signal, carries out a Ctrl+Z,
+// takes in a resize and shows the screen: at a poll only when the last showing is
+// kPresentInterval old, before a wait always.
 #pragma once
 
 #include <termios.h>
@@ -37,9 +42,9 @@ class TerminalSession {
   PollHook& keyboardHook() { return keyboardHook_; }
   PollHook& clockHook() { return clockHook_; }
   bool inputIsTerminal() const { return inputIsTerminal_; }
-  bool mousePresent() const { return inputIsTerminal_ && screenIsTerminal_; }
+  bool mousePresent() const { return inputIsTerminal_ && screenFd_ >= 0; }
   // Whether the screen is drawn on a terminal at all.
-  bool drawsScreen() const { return screenIsTerminal_; }
+  bool drawsScreen() const { return screenFd_ >= 0; }
   // Gives the terminal back now; safe to call more than once.
   void restore();
 
@@ -59,15 +64,19 @@ class TerminalSession {
   void tend(bool startAtOnce, bool presentNow);
   bool videoIsBlank() const;
   void start();
+  void takeTerminal();
+  void giveTerminalBack();
+  void suspend();
   void enterKeyMode();
   void writeOut(const char* bytes) const;
   void armEmergency();
 
   const VideoMemory& video_;
   int inputFd_;
-  int outputFd_;
   bool inputIsTerminal_;
-  bool screenIsTerminal_;
+  // The terminal drawn on (-1 when none), and whether this session opened it.
+  int screenFd_;
+  bool ownsScreenFd_;
   // The terminal whose modes are saved and put back (-1 when neither is one).
   int modesFd_;
   State state_ = State::kNotStarted;

@@ -1,8 +1,12 @@
 // The memory backend and the shared pieces of the machine layer.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "machine/cp437.h"
 #include "machine/memory/memory_machine.h"
+#include "machine/unfinished_file.h"
 
 namespace machine {
 namespace {
@@ -143,6 +147,32 @@ TEST(RecordingSpeaker, RecordsEachDivisorWithTheTicksItSounded) {
   m.speaker.off();
   EXPECT_EQ(m.speaker.notes(), (std::vector<Note>{{100, 2}, {50, 1}}));
   EXPECT_FALSE(m.speaker.isOn());
+}
+
+TEST(UnfinishedFile, OnlyAMarkedFileIsDeletedAndOnlyOnce) {
+  const std::filesystem::path directory = ::testing::TempDir();
+  const std::string marked = (directory / "unfinished-marked.voc").string();
+  const std::string replaced = (directory / "unfinished-replaced.voc").string();
+  const std::string finished = (directory / "unfinished-finished.voc").string();
+  for (const std::string& path : {marked, replaced, finished}) std::ofstream(path) << "x";
+
+  markUnfinishedFile(replaced);
+  markUnfinishedFile(marked);  // a new mark replaces the old one
+  EXPECT_EQ(unfinishedFile(), marked);
+  deleteUnfinishedFile();
+  EXPECT_FALSE(std::filesystem::exists(marked));
+  EXPECT_TRUE(std::filesystem::exists(replaced));
+  EXPECT_EQ(unfinishedFile(), "");
+
+  std::ofstream(marked) << "a new file of the same name";
+  deleteUnfinishedFile();  // the mark went with the first deletion
+  EXPECT_TRUE(std::filesystem::exists(marked));
+
+  markUnfinishedFile(finished);
+  clearUnfinishedFile();
+  deleteUnfinishedFile();
+  EXPECT_TRUE(std::filesystem::exists(finished));
+  for (const std::string& path : {marked, replaced, finished}) std::filesystem::remove(path);
 }
 
 }  // namespace

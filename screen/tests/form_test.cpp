@@ -198,6 +198,36 @@ TEST(Form, AFieldThatDoesNotReturnWhenIdleWaitsForItsKeys) {
   EXPECT_THROW(form.edit(), machine::InputExhausted);
 }
 
+TEST(Form, TheCursorIsABlockInInsertModeAndTheNormalOneInOverwriteMode) {
+  using machine::CursorShape;
+  struct Case {
+    std::uint16_t options;
+    std::vector<KeyCode> keys;
+    std::vector<CursorShape> shapes;  // at each poll, once the cursor shows
+  };
+  constexpr std::uint16_t kWaiting = 0x012E & ~field_option::kReturnWhenIdle;
+  const Case cases[] = {
+      {kWaiting, {kCtrlEnd, kCtrlEnd, kEnter},
+       {CursorShape::kNormal, CursorShape::kBlock, CursorShape::kNormal}},
+      {kWaiting | field_option::kStartInInsert, {kCtrlEnd, kEnter},
+       {CursorShape::kBlock, CursorShape::kNormal}},
+      // A field that becomes current starts in its own mode again.
+      {kWaiting, {kCtrlEnd, kTab, kEnter},
+       {CursorShape::kNormal, CursorShape::kBlock, CursorShape::kNormal}},
+  };
+  for (const Case& c : cases) {
+    FormBench form(2, std::int16_t(c.options));
+    std::vector<CursorShape> shapes;
+    form.m.input.onPoll = [&] {
+      if (form.m.video.cursorVisible()) shapes.push_back(form.m.video.cursorShape());
+    };
+    unsigned poll = 1;
+    for (KeyCode key : c.keys) form.m.input.addKey(key, poll++);
+    while (form.key != 13) form.edit();
+    EXPECT_EQ(shapes, c.shapes) << c.options << " " << c.keys.size();
+  }
+}
+
 TEST(Form, ClicksChooseFieldsAndCellsAndDragsSelectWhereAMouseIsPresent) {
   for (bool present : {true, false}) {
     FormBench form;

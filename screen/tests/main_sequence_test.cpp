@@ -1,12 +1,18 @@
 // The steps both tools share, driven with a run of the test's own: how an unexpected
 // failure inside a run ends, that a failed target open keeps its reason, which endings say
-// why on standard error, and the status of an ending that is itself cut short.
+// why on standard error, the status of an ending that is itself cut short, that the target
+// is marked unfinished exactly while it is, and the refusal of a terminal that cannot draw.
 #include "screen/main_sequence.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <new>
 #include <stdexcept>
+
+#include "machine/terminal_unusable.h"
+#include "machine/unfinished_file.h"
 
 #include "tests/support/tool_fixture.h"
 
@@ -133,6 +139,65 @@ TEST_F(MainSequence, RunningOutOfMemoryIsAnInternalError) {
   ToolResult result = RunTool(m.machine, frame::Tool::kDawdle, "song.voc out.voc", steps);
   EXPECT_EQ(result.exitStatus, kExitInternalError);
   EXPECT_EQ(result.reason, "internal error: out of memory");
+}
+
+TEST_F(MainSequence, TheTargetIsMarkedUnfinishedFromItsCreationUntilEveryEnding) {
+  struct Case {
+    const char* ending;
+    std::function<RunOutcome()> run;
+    char keepAnswer;  // the key for the keep prompt, or 0
+    int status;
+    bool targetLeft;
+  };
+  const Case cases[] = {
+      {"finished", [] { return RunOutcome{}; }, 0, kExitTargetKept, true},
+      {"stopped and kept", [] { return RunOutcome{true, ""}; }, 'y', kExitTargetKept, true},
+      {"stopped and deleted", [] { return RunOutcome{true, ""}; }, 'n', kExitNoTarget, false},
+      {"file error", [] { return RunOutcome{false, "Cannot write OUT.VOC"}; }, 0,
+       kExitFileError, false},
+      {"signal", []() -> RunOutcome { throw machine::Interrupted(15); }, 0, 143, false},
+      {"internal error", []() -> RunOutcome { throw std::bad_alloc(); }, 0, kExitInternalError,
+       false},
+  };
+  for (const Case& c : cases) {
+    machine::MemoryMachine local;
+    if (c.keepAnswer) local.input.addKey(machine::charKey(c.keepAnswer));
+    bool markedDuringRun = false;
+    ToolSteps steps;
+    steps.run = [&](ToolSession&, const frame::VocHeader&, std::int32_t) {
+      markedDuringRun = std::filesystem::equivalent(machine::unfinishedFile(), "OUT.VOC");
+      return c.run();
+    };
+    ToolResult result = RunTool(local.machine, frame::Tool::kDawdle, "song.voc out.voc", steps);
+    EXPECT_TRUE(markedDuringRun) << c.ending;
+    EXPECT_EQ(machine::unfinishedFile(), "") << c.ending;
+    EXPECT_EQ(result.exitStatus, c.status) << c.ending;
+    EXPECT_EQ(Exists("OUT.VOC"), c.targetLeft) << c.ending;
+    std::filesystem::remove("OUT.VOC");
+  }
+}
+
+TEST_F(MainSequence, ARefusedPackedSourceLeavesItsEmptyTargetUnmarked) {
+  tool_test::WriteFile("PACKED.VOC", tool_test::VocHeaderBytes(166, 1));
+  ToolSteps steps;
+  steps.run = [](ToolSession&, const frame::VocHeader&, std::int32_t) { return RunOutcome{}; };
+  ToolResult result = RunTool(m.machine, frame::Tool::kDawdle, "packed.voc out.voc", steps);
+  EXPECT_EQ(result.exitStatus, kExitRefused);
+  EXPECT_TRUE(Exists("OUT.VOC"));
+  EXPECT_EQ(machine::unfinishedFile(), "");
+}
+
+TEST_F(MainSequence, ATerminalThatCannotDrawIsRefusedBeforeAnyFileIsTouched) {
+  auto refuse = [] { throw machine::TerminalUnusable("the terminal type TERM=dumb cannot"); };
+  m.clock.onTick = refuse;
+  m.input.onPoll = refuse;
+  ToolSteps steps;
+  steps.run = [](ToolSession&, const frame::VocHeader&, std::int32_t) { return RunOutcome{}; };
+  ToolResult result = RunTool(m.machine, frame::Tool::kDawdle, "song.voc out.voc", steps);
+  EXPECT_EQ(result.exitStatus, kExitTerminalUnusable);
+  EXPECT_EQ(result.reason, "the terminal type TERM=dumb cannot");
+  EXPECT_FALSE(Exists("OUT.VOC"));
+  EXPECT_TRUE(m.speaker.notes().empty());
 }
 
 }  // namespace

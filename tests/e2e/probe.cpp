@@ -3,15 +3,14 @@
 // the shades and block of code page 437 and a visible cursor, then shows the code of every
 // key decoded and the last mouse report. It ends on "q" or at the end of a scripted input,
 // and then, with the terminal restored, prints every key code it received. A stop signal
-// ends it with 128 + the signal; with --linger it ignores the first one and waits, so that
-// a second signal must end it.
+// ends it with 128 + the signal; with --linger it shows "LINGERING" after the first one and
+// waits for ever, so that a second signal must end it.
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include "machine/terminal/terminal_machine.h"
 
@@ -95,6 +94,12 @@ struct Probe {
     }
   }
 
+  // Shows that the first stop signal was taken, then waits until a second one ends the process.
+  [[noreturn]] void linger() {
+    print(m.video, 40, 0, 0x07, "LINGERING");
+    for (;;) m.clock.sleepUntilNextTick();
+  }
+
   int finish(const std::string& why) {
     terminal.restore();
     m.console.writeLine("probe: keys" + received + " (" + why + ")");
@@ -111,7 +116,7 @@ int main(int argc, char** argv) {
   try {
     return probe.finish(probe.run() ? "q" : "input ended");
   } catch (const machine::Interrupted& interruption) {
-    if (linger) std::this_thread::sleep_for(std::chrono::seconds(30));
+    if (linger) probe.linger();
     probe.terminal.restore();
     std::fprintf(stderr, "probe: interrupted by signal %d\n", interruption.signalNumber());
     return 128 + interruption.signalNumber();

@@ -3,6 +3,7 @@ box characters on the screen, key and mouse decoding under three TERM values, th
 given back after every way out, the small-terminal message, and scripted standard input."""
 
 import os
+import re
 import shlex
 import subprocess
 import unittest
@@ -26,28 +27,31 @@ def keys_printed(text):
     return line[len("probe: keys"):].split("(")[0].split()
 
 
+def cells_match(screen, expected):
+    """Whether every (column, row, character, foreground, background) is on the screen."""
+    return all((screen.cell(column, row).char, screen.cell(column, row).fg,
+                screen.cell(column, row).bg) == (char, fg, bg)
+               for column, row, char, fg, bg in expected)
+
+
 class ScreenTest(unittest.TestCase):
     def test_colours_box_characters_and_cursor(self):
         with probe_in_pane() as pane:
-            pane.wait_for("Mouse:")
-            screen = pane.screen()
             expected = [  # column, row, character, foreground, background
                 (2, 2, "╔", BRIGHT_WHITE, BLUE), (31, 8, "╝", BRIGHT_WHITE, BLUE),
                 (2, 5, "║", BRIGHT_WHITE, BLUE), (10, 2, "═", BRIGHT_WHITE, BLUE),
                 (4, 4, "B", BRIGHT_CYAN, BLUE), (4, 5, "S", BLUE, BRIGHT_CYAN),
                 (3, 9, "s", DARK_GREY, BLACK), (0, 0, "P", 7, BLACK),
             ]
-            for column, row, char, fg, bg in expected:
-                cell = screen.cell(column, row)
-                self.assertEqual((cell.char, cell.fg, cell.bg), (char, fg, bg), (column, row))
+            screen = pane.wait_screen(lambda shown: cells_match(shown, expected) and
+                                      "Shades" in shown.text(11), what="the probe's cells")
             self.assertIn("Shades ░▒▓█ arrows ↑↓→←", screen.text(11))
-            self.assertEqual(pane.display("#{alternate_on} #{cursor_flag} #{cursor_x},#{cursor_y}"),
-                             "1 1 5,20")
+            pane.wait_display("#{alternate_on} #{cursor_flag} #{cursor_x},#{cursor_y}", "1 1 5,20")
 
     def test_ascii_frames_outside_a_utf8_locale(self):
         with probe_in_pane(lang="C") as pane:
-            pane.wait_for("Mouse:")
-            screen = pane.screen()
+            screen = pane.wait_screen(lambda shown: "Shades" in shown.text(11),
+                                      what="the probe's cells")
             self.assertEqual(screen.text(2)[2:32], "+" + "=" * 28 + "+")
             self.assertEqual(screen.text(5)[2], "|")
             self.assertIn("Shades #### arrows ????", screen.text(11))
@@ -80,7 +84,8 @@ class KeyTest(unittest.TestCase):
             pane.send_bytes(b"".join(raw for raw, _ in XTERM_FORMS))
             pane.wait_for("011B " + " ".join(code for _, code in XTERM_FORMS))
             pane.send_keys("q")
-            pane.wait_for("probe: keys")
+            text = pane.wait_until(lambda shown: "(q)" in shown.replace("\n", ""),
+                                   what="the keys printed at the end")
             text = pane.capture(join=True)
             expected = [code for _, code in TMUX_KEYS] + ["011B"] + [c for _, c in XTERM_FORMS]
             self.assertEqual(keys_printed(text), expected)
@@ -97,7 +102,7 @@ class KeyTest(unittest.TestCase):
     def test_mouse_press_drag_and_release(self):
         with probe_in_pane() as pane:
             pane.wait_for("mouse yes")
-            self.assertEqual(pane.display("#{mouse_button_flag} #{mouse_sgr_flag}"), "1 1")
+            pane.wait_display("#{mouse_button_flag} #{mouse_sgr_flag}", "1 1")
             for report, shown in [(b"\x1b[<0;5;3M", "Mouse: 4,2 down"),
                                   (b"\x1b[<32;9;4M", "Mouse: 8,3 down"),
                                   (b"\x1b[<0;9;4m", "Mouse: 8,3 up")]:
@@ -118,8 +123,10 @@ class RestoreTest(unittest.TestCase):
         pane.send_text(f"echo PRIOR-$((6*7)); stty -g > modes.before; {shlex.quote(PROBE)} "
                        f"{arguments}; echo EXIT=$?; stty -g | cmp -s - modes.before && echo SAME-$((1+1))")
         pane.send_keys("Enter")
-        text = pane.wait_for("PROBE pid")
-        pid = int(text.split("PROBE pid ")[1].split()[0])
+        # The whole line, so that the number is not read while it is still being drawn.
+        text = pane.wait_until(lambda shown: re.search(r"PROBE pid \d+ mouse", shown),
+                               what="the probe's process number")
+        pid = int(re.search(r"PROBE pid (\d+) mouse", text).group(1))
         return pane, pid
 
     def assert_restored(self, pane, exit_status):
@@ -150,27 +157,32 @@ class RestoreTest(unittest.TestCase):
     def test_second_signal_restores_and_exits_at_once(self):
         pane, pid = self.run_in_shell("--linger")
         subprocess.run(["kill", "-TERM", str(pid)], check=True)
-        pane.wait_for("PROBE pid")
+        pane.wait_for("LINGERING")  # the first signal was taken; only a second ends it now
         subprocess.run(["kill", "-TERM", str(pid)], check=True)
         self.assert_restored(pane, 143)
 
 
 class SmallTerminalTest(unittest.TestCase):
     def test_message_until_large_enough_then_normal_drawing(self):
+        def flat(text):
+            return text.replace("\n", " ")
+
         with probe_in_pane(width=70, height=20) as pane:
-            pane.wait_for("needs a terminal of at least 80 x 25")
-            self.assertIn("this one has 70 x 20", pane.capture().replace("\n", " "))
+            pane.wait_until(lambda text: "this one has 70 x 20" in flat(text),
+                            what="the message for 70 x 20")
+            self.assertIn("needs a terminal of at least 80 x 25", flat(pane.capture()))
             pane.resize(80, 25)
-            pane.wait_for("Mouse:")
-            self.assertNotIn("needs a terminal", pane.capture())
-            self.assertEqual(pane.screen().cell(2, 2).char, "╔")
+            pane.wait_screen(lambda screen: "Mouse:" in str(screen) and
+                             "needs a terminal" not in str(screen) and
+                             screen.cell(2, 2).char == "╔", what="the probe drawn at 80 x 25")
             pane.resize(60, 24)
-            pane.wait_until(lambda text: "this one has 60 x 24" in text.replace("\n", " "),
+            pane.wait_until(lambda text: "this one has 60 x 24" in flat(text),
                             what="the message for 60 x 24")
             pane.resize(100, 30)
-            text = pane.wait_for("Mouse:")
-            self.assertEqual(pane.screen().text(2)[:33].rstrip(), "  ╔" + "═" * 28 + "╗")
-            self.assertNotIn("needs a terminal", text)
+            screen = pane.wait_screen(lambda shown: "Mouse:" in str(shown) and
+                                      "needs a terminal" not in str(shown),
+                                      what="the probe drawn at 100 x 30")
+            self.assertEqual(screen.text(2)[:33].rstrip(), "  ╔" + "═" * 28 + "╗")
 
 
 class ScriptedInputTest(unittest.TestCase):

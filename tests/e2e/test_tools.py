@@ -5,8 +5,11 @@ tune recorded through ALSA's file plugin. Every target is read back whole by sox
 
 import array
 import os
+import re
+import resource
 import shlex
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -14,7 +17,7 @@ import unittest
 import wave
 
 from test_speaker_tune import DIVISORS, alsa_config, notes_in
-from tmux_harness import TmuxPane
+from tmux_harness import TmuxPane, eventually
 
 DAWDLE = os.environ.get("DAWDLE", "dawdle")
 REPRISE = os.environ.get("REPRISE", "reprise")
@@ -34,6 +37,13 @@ def samples_read_by_sox(path):
 def golden_rows(name):
     with open(os.path.join(GOLDEN, name), encoding="utf-8") as golden:
         return [line.rstrip() for line in golden.read().split("\n")[:25]]
+
+
+def wait_for_golden(pane, name):
+    """Waits until the pane shows the golden screen; returns that screen."""
+    rows = golden_rows(name)
+    return pane.wait_screen(lambda shown: [shown.text(row).rstrip() for row in range(25)] == rows,
+                            what=f"the screen of {name}")
 
 
 class WorkingDirectory(unittest.TestCase):
@@ -77,9 +87,7 @@ class ScreenTest(WorkingDirectory):
     def check_screen(self, program, golden, label_cell, title_cell):
         pane = self.shell()
         self.start(pane, shlex.quote(program))
-        pane.wait_for("Source File:")
-        screen = pane.screen()
-        self.assertEqual([screen.text(row).rstrip() for row in range(25)], golden_rows(golden))
+        screen = wait_for_golden(pane, golden)
         expected = [  # column, row (0-based), character, foreground, background
             (57, 7, "╗", BRIGHT_WHITE, BLUE), (22, 10, "│", BRIGHT_CYAN, BLUE),
             label_cell, title_cell, (58, 12, " ", DARK_GREY, BLACK),
@@ -90,7 +98,7 @@ class ScreenTest(WorkingDirectory):
         # The title box's see-through shadow darkens the main window's frame cell.
         self.assertEqual((screen.cell(7, 8).char, screen.cell(7, 8).fg), ("║", DARK_GREY))
         # The text cursor waits at the start of the empty source field.
-        self.assertEqual(pane.display("#{cursor_flag} #{cursor_x},#{cursor_y}"), "1 23,10")
+        pane.wait_display("#{cursor_flag} #{cursor_x},#{cursor_y}", "1 23,10")
         pane.send_keys("Escape")
         self.assert_restored_silently(pane, 1)
 
@@ -168,6 +176,101 @@ class RunTest(WorkingDirectory):
         self.assertEqual(os.path.getsize(self.path("OUT.VOC")), 33)
 
 
+class TerminalTest(WorkingDirectory):
+    """The terminal as people meet it: Ctrl+Z and fg, terminal types that cannot draw or
+    have no alternate screen, standard output into a pipe, and the cursor's shape."""
+
+    def test_ctrl_z_gives_the_terminal_back_and_fg_takes_it_again(self):
+        # dash puts no terminal modes back of its own when a job stops, so the modes seen
+        # while the tool is stopped are the ones the tool left.
+        pane = TmuxPane(f"cd {shlex.quote(self.directory)} && env PS1='$ ' dash -i")
+        self.addCleanup(pane.close)
+        pane.wait_for("$")
+        pane.send_text(f"stty -g > modes.before; {shlex.quote(DAWDLE)}")
+        pane.send_keys("Enter")
+        pane.wait_for("Source File:")
+        pane.send_keys("C-z")
+        pane.wait_for("Stopped")
+        pane.wait_display("#{alternate_on} #{mouse_button_flag} #{mouse_sgr_flag} #{cursor_flag}",
+                          "0 0 0 1")
+        pane.send_text("stty -g | cmp -s - modes.before && echo SAME-$((1+1))")
+        pane.send_keys("Enter")
+        pane.wait_for("SAME-2")
+        pane.send_text("fg")
+        pane.send_keys("Enter")
+        wait_for_golden(pane, "dawdle_form.txt")  # drawn again
+        pane.wait_display("#{alternate_on} #{mouse_button_flag} #{mouse_sgr_flag} "
+                          "#{cursor_flag} #{cursor_x},#{cursor_y}", "1 1 1 1 23,10")
+        pane.send_keys("Escape")
+        # Typed only once the tool has ended, so that ESC and the text stay apart.
+        pane.wait_display("#{alternate_on} #{mouse_button_flag}", "0 0")
+        pane.send_text("echo EXIT=$?")
+        pane.send_keys("Enter")
+        pane.wait_for("EXIT=1")
+
+    def test_terminal_types_that_cannot_draw_are_refused_before_anything_happens(self):
+        cases = [("TERM=dumb", "the terminal type TERM=dumb cannot address the cursor"),
+                 ("TERM=no-such-terminal", "the terminal type TERM=no-such-terminal is not known"),
+                 ("-u TERM", "the terminal type is not set")]
+        for setting, reason in cases:
+            pane = self.shell()
+            self.start(pane, f"env {setting} {shlex.quote(DAWDLE)} speech.voc out.voc")
+            text = pane.wait_for("EXIT=6").replace("\n", "")
+            self.assertIn(f"dawdle: {reason}", text)
+            self.assertIn("set TERM to xterm-256color", text)
+            self.assertIn("PRIOR-42", text)
+            self.assertFalse(os.path.exists(self.path("OUT.VOC")), setting)
+
+    def test_without_an_alternate_screen_the_drawn_rows_are_left_blank(self):
+        for term in ["vt100", "linux"]:
+            pane = self.shell()
+            self.start(pane, f"env TERM={term} {shlex.quote(DAWDLE)} 2>/dev/null")
+            pane.wait_for("Source File:")
+            pane.send_keys("Escape")
+            # The tool's rows are cleared and the shell goes on at the first of them.
+            text = pane.wait_for("EXIT=1")
+            self.assertEqual(text.split("\n")[:2], ["EXIT=1", "$"], term)
+            self.assertNotIn("PRIOR-42", text)
+
+    def test_drawn_on_the_terminal_when_standard_output_is_a_pipe(self):
+        pane = self.shell()
+        self.start(pane, f"(set -o pipefail; {shlex.quote(DAWDLE)} | od -c)")
+        wait_for_golden(pane, "dawdle_form.txt")
+        pane.wait_display("#{mouse_button_flag} #{cursor_x},#{cursor_y}", "1 23,10")
+        pane.send_text("speech.voc")
+        pane.send_keys("Enter")
+        pane.send_text("slow.voc")
+        pane.send_keys("Enter")
+        self.assert_restored(pane, 0)
+        # Nothing but the empty output reached the pipe.
+        self.assertIn("0000000", pane.capture())
+        self.assertTrue(os.path.exists(self.path("SLOW.VOC")))
+
+    def test_the_cursor_is_a_block_in_insert_mode(self):
+        # Where the terminal sets shapes (Ss), the normal cursor is the PC's underline (4) and
+        # insert mode's a block (2), with the terminal's own (Se) at the end; the Linux
+        # console has only its normal cursor (?0c) and a very visible block (?8c).
+        cases = [("xterm-256color", rb"\x1b\[(\d) q", [b"4", b"2", b"4", b"2"]),
+                 ("linux", rb"\x1b\[\?(\d)c", [b"1", b"0", b"8", b"0", b"1", b"0"])]
+        for term, pattern, shapes in cases:
+            pane = self.shell()
+            written = self.path(f"written-{term}")
+            pane.pipe_output(written)
+            self.start(pane, f"env TERM={term} {shlex.quote(DAWDLE)}")
+            pane.wait_for("Source File:")
+            for _ in range(2):
+                pane.send_keys("C-End")
+            pane.send_keys("Escape")
+            pane.wait_for("EXIT=1")
+
+            def shapes_written():
+                with open(written, "rb") as output:
+                    return re.findall(pattern, output.read())
+
+            eventually(shapes_written, lambda found: len(found) >= len(shapes), what=term)
+            self.assertEqual(shapes_written(), shapes, term)
+
+
 class ScriptedTest(WorkingDirectory):
     def run_tool(self, program, arguments, keys=b""):
         return subprocess.run([program, *arguments], input=keys, capture_output=True,
@@ -241,6 +344,84 @@ class ScriptedTest(WorkingDirectory):
             self.assertTrue(done.stderr.startswith(reason), done.stderr)
             if left:
                 self.assertEqual(os.path.getsize(self.path(left)), 0)
+
+
+class SignalTest(WorkingDirectory):
+    """Signals in the middle of a long scripted run: every signal that ends the tool leaves
+    no target behind, also when a second one ends it at once; SIGPIPE ends nothing; a write
+    past the file-size limit is a write error."""
+
+    def sparse_recording(self, name, size):
+        """A recording of `size` bytes, silent (all 0) after the header, that takes no disk."""
+        with open(self.path("SPEECH.VOC"), "rb") as speech:
+            header = speech.read(32)
+        with open(self.path(name), "wb") as recording:
+            recording.write(header)
+            recording.truncate(size)
+
+    def start_long_run(self, size, **options):
+        """Starts reprise on a long recording; returns once its target is being written."""
+        self.sparse_recording("LONG.VOC", size)
+        process = subprocess.Popen([REPRISE, "long.voc", "out.voc"], cwd=self.directory,
+                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, **options)
+        self.addCleanup(process.kill)
+        process.stdin.write(b"\r\r250\r30\r")
+        process.stdin.flush()
+        target = self.path("OUT.VOC")
+        deadline = time.monotonic() + 60
+        while not (os.path.exists(target) and os.path.getsize(target) > 0):
+            self.assertIsNone(process.poll(), "the run ended before it was seen")
+            self.assertLess(time.monotonic(), deadline, "the run did not start")
+            time.sleep(0.001)
+        return process
+
+    def test_signals_that_end_a_run_leave_no_target(self):
+        cases = [  # signals, whether they arrive together, the statuses they may end with
+            ([signal.SIGINT, signal.SIGTERM], True, {130, 143}),
+            ([signal.SIGHUP, signal.SIGUSR2], True, {129, 140}),
+            ([signal.SIGINT, signal.SIGINT], False, {130}),
+            ([signal.SIGHUP, signal.SIGHUP], False, {129}),
+            ([signal.SIGUSR1], False, {138}),
+            ([signal.SIGQUIT], False, {131}),
+            ([signal.SIGALRM], False, {142}),
+            ([signal.SIGRTMIN + 2], False, {128 + signal.SIGRTMIN + 2}),
+        ]
+        for signals, together, statuses in cases:
+            process = self.start_long_run(1 << 30)
+            if together:  # delivered back to back when the process goes on
+                process.send_signal(signal.SIGSTOP)
+            for number in signals:
+                process.send_signal(number)
+            if together:
+                process.send_signal(signal.SIGCONT)
+            process.communicate(timeout=60)
+            self.assertIn(process.returncode, statuses, signals)
+            self.assertFalse(os.path.exists(self.path("OUT.VOC")), signals)
+
+    def test_sigpipe_does_not_end_a_run(self):
+        size = 64 << 20
+        process = self.start_long_run(size)
+        process.send_signal(signal.SIGSTOP)
+        process.send_signal(signal.SIGPIPE)
+        process.send_signal(signal.SIGCONT)
+        process.communicate(timeout=120)
+        self.assertEqual(process.returncode, 0)
+        # The source's 32-byte header and terminator byte, and one continuation block
+        # header for every further 16 MB of sound data.
+        self.assertGreater(os.path.getsize(self.path("OUT.VOC")), size)
+
+    def test_a_write_past_the_file_size_limit_is_a_write_error(self):
+        def limit_files_to_a_megabyte():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (1 << 20, 1 << 20))
+
+        self.sparse_recording("LONG.VOC", 4 << 20)
+        done = subprocess.run([REPRISE, "long.voc", "out.voc"], input=b"\r\r250\r30\r",
+                              capture_output=True, cwd=self.directory, timeout=60,
+                              preexec_fn=limit_files_to_a_megabyte)
+        self.assertEqual(done.returncode, 3, done.stderr)
+        self.assertIn(b"File too large", done.stderr)
+        self.assertFalse(os.path.exists(self.path("OUT.VOC")))
 
 
 class ClosingTuneTest(WorkingDirectory):

@@ -5,15 +5,36 @@ Each TmuxPane starts its own tmux server on a socket name of its own (tmux -L NA
 server when closed. Keys go in with send-keys (tmux key names, literal text or raw bytes);
 the screen comes back with capture-pane -p -e and is parsed into cells with their
 characters and colours, so tests can check both.
+
+A program draws in pieces and a busy machine makes it slow, so tests never look at the
+screen once: they wait, with generous limits, until it shows what they expect.
 """
 
 import itertools
 import os
 import re
+import shlex
 import subprocess
 import time
 
 _counter = itertools.count()
+
+# How long a wait for the screen may take: far more than any step needs, so that only a
+# fault fails a test, not a busy machine.
+TIMEOUT = 60.0
+
+
+def eventually(read, done, timeout=TIMEOUT, what="the condition"):
+    """Calls read() until done(value) holds and returns that value; fails with the last
+    value read when the time is up."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = read()
+        if done(value):
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what}; last seen:\n{value}")
+        time.sleep(0.05)
 
 # SGR colour codes as tmux writes them: 30-37 / 40-47 the eight colours, 90-97 / 100-107
 # the bright eight (colours 8 to 15), 38;5;n / 48;5;n any colour, 39 / 49 the default.
@@ -40,6 +61,9 @@ class Screen:
 
     def text(self, row):
         return "".join(cell.char for cell in self.rows[row])
+
+    def __str__(self):
+        return "\n".join(self.text(row) for row in range(len(self.rows)))
 
 
 def _apply_sgr(parameters, state):
@@ -114,6 +138,10 @@ class TmuxPane:
     def send_bytes(self, data):
         self._tmux("send-keys", "-t", "main", "-H", *[f"{byte:02x}" for byte in data])
 
+    def pipe_output(self, path):
+        """Copies every byte the program writes to the terminal into a file from now on."""
+        self._tmux("pipe-pane", "-O", "-t", "main", f"cat > {shlex.quote(path)}")
+
     def display(self, format_text):
         """The value of a tmux format for the pane, e.g. "#{alternate_on}"."""
         return self._tmux("display-message", "-p", "-t", "main", format_text).strip()
@@ -131,16 +159,18 @@ class TmuxPane:
         self._tmux("resize-window", "-t", "main", "-x", str(width), "-y", str(height))
         self.width, self.height = width, height
 
-    def wait_until(self, predicate, timeout=10.0, what="the condition"):
+    def wait_until(self, predicate, timeout=TIMEOUT, what="the condition"):
         """Polls the plain pane text until predicate(text) holds; returns that text."""
-        deadline = time.monotonic() + timeout
-        while True:
-            text = self.capture()
-            if predicate(text):
-                return text
-            if time.monotonic() > deadline:
-                raise AssertionError(f"timed out waiting for {what}; the pane shows:\n{text}")
-            time.sleep(0.05)
+        return eventually(self.capture, predicate, timeout, what)
 
-    def wait_for(self, text, timeout=10.0):
+    def wait_for(self, text, timeout=TIMEOUT):
         return self.wait_until(lambda shown: text in shown, timeout, repr(text))
+
+    def wait_display(self, format_text, expected, timeout=TIMEOUT):
+        """Waits until a tmux format of the pane has the expected value."""
+        return eventually(lambda: self.display(format_text), lambda value: value == expected,
+                          timeout, f"{format_text} to be {expected!r}")
+
+    def wait_screen(self, done, timeout=TIMEOUT, what="the screen"):
+        """Waits until done(screen) holds for the parsed screen; returns that screen."""
+        return eventually(self.screen, done, timeout, what)

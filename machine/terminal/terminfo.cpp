@@ -1,0 +1,51 @@
+// setupterm loads the entry into a new terminal record and makes it current; the record is
+// freed and the earlier one made current again when the entry goes. Padding is written in
+// terminfo as "$<delay>", which is dropped.
+#include "machine/terminal/terminfo.h"
+
+#include <curses.h>
+#include <term.h>
+
+namespace machine {
+namespace {
+
+bool present(const char* value) { return value != nullptr && value != reinterpret_cast<char*>(-1); }
+
+std::string withoutPadding(const char* value) {
+  std::string bytes;
+  for (const char* at = value; *at != '\0'; ++at) {
+    if (at[0] == '$' && at[1] == '<') {
+      while (*at != '\0' && *at != '>') ++at;
+      if (*at == '\0') break;
+      continue;
+    }
+    bytes += *at;
+  }
+  return bytes;
+}
+
+}  // namespace
+
+TerminfoEntry::TerminfoEntry(int fd) : previous_(cur_term) {
+  if (setupterm(nullptr, fd, &status_) == OK) own_ = cur_term;
+}
+
+TerminfoEntry::~TerminfoEntry() {
+  if (own_ == nullptr) return;
+  set_curterm(previous_);
+  del_curterm(own_);
+}
+
+std::string terminfoString(const char* name) {
+  char* value = tigetstr(name);
+  return present(value) ? withoutPadding(value) : std::string();
+}
+
+std::string terminfoString(const char* name, int parameter) {
+  char* value = tigetstr(name);
+  if (!present(value)) return {};
+  const char* applied = tiparm(value, parameter);
+  return applied ? withoutPadding(applied) : std::string();
+}
+
+}  // namespace machine
