@@ -30,7 +30,7 @@ TEST_F(MainSequence, AnUnexpectedFailureInARunEndsCleanlyWithoutATarget) {
   };
   m.fillScreenWithPattern();
   std::string before = m.screenText();
-  ToolResult result = RunTool(m.machine, frame::Tool::kDawdle, "song.voc out.voc", steps);
+  ToolResult result = RunTool(m.machine, frame::Tool::kDawdle, {"song.voc", "out.voc"}, steps);
   EXPECT_EQ(result.exitStatus, kExitInternalError);
   EXPECT_EQ(result.reason, "internal error: no room");
   EXPECT_FALSE(Exists("OUT.VOC"));
@@ -43,7 +43,8 @@ TEST_F(MainSequence, ATargetThatCannotBeOpenedIsReportedWithItsOwnReason) {
   steps.run = [](ToolSession&, const frame::VocHeader&, std::int32_t) { return RunOutcome{}; };
   std::string lastRows;
   m.input.onPoll = [&] { lastRows = tool_test::InteriorRow(m, 10) + "|" + tool_test::InteriorRow(m, 11); };
-  ToolResult result = RunTool(m.machine, frame::Tool::kDawdle, "song.voc nodir/out.voc", steps);
+  ToolResult result =
+      RunTool(m.machine, frame::Tool::kDawdle, {"song.voc", "nodir/out.voc"}, steps);
   EXPECT_EQ(result.exitStatus, kExitFileError);
   EXPECT_EQ(result.reason, "Cannot open NODIR/OUT.VOC: No such file or directory");
   // The screen shows what fits on the last row; the window does not scroll.

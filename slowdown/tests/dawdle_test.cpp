@@ -27,8 +27,8 @@ constexpr std::uint8_t kTc11111 = 166;  // 1000000 / 90 = 11111.1
 
 class DawdleRun : public tool_test::InTemporaryDirectory {
  protected:
-  screen::ToolResult Run(const std::string& commandText) {
-    return RunDawdle(m.machine, commandText);
+  screen::ToolResult Run(const frame::Arguments& arguments) {
+    return RunDawdle(m.machine, arguments);
   }
   // Every distinct text a row of the main window showed while the tool polled the keyboard.
   std::vector<std::string>& WatchRow(int row) {
@@ -45,7 +45,7 @@ class DawdleRun : public tool_test::InTemporaryDirectory {
 TEST_F(DawdleRun, AQuestionMarkPrintsTheUsageAndEndsWithTheTuneAndNoWindow) {
   m.fillScreenWithPattern();
   std::string before = m.screenText();
-  screen::ToolResult result = Run("a?.voc");
+  screen::ToolResult result = Run({"a?.voc"});
   EXPECT_EQ(m.console.lines, (std::vector<std::string>{
                                  "Usage: DAWDLE [SourceFile.VOC ] [TargetFile.VOC]", "", ""}));
   EXPECT_EQ(m.speaker.notes(), tool_test::kClosingTune);
@@ -67,7 +67,7 @@ TEST_F(DawdleRun, AFinishedRunWritesHeaderStretchedDataTerminatorAndTheLength) {
     lengthRow = InteriorRow(m, 9);
   };
 
-  screen::ToolResult result = Run("song.voc out.voc");
+  screen::ToolResult result = Run({"song.voc", "out.voc"});
 
   EXPECT_EQ(result.exitStatus, 0) << result.reason;
   Bytes target = ReadFile("OUT.VOC");
@@ -138,7 +138,7 @@ TEST_F(DawdleRun, TheTargetIsTheSourceCutIntoSegmentsOfAboutTwentyEightMilliseco
     Bytes sound = Wave(c.soundBytes, c.timeConstant);
     sound.back() = 0;  // the usual terminator byte, processed as the last sample
     WriteFile("IN.VOC", tool_test::Concat(VocHeaderBytes(c.timeConstant), sound));
-    ASSERT_EQ(Run("in.voc out.voc").exitStatus, 0);
+    ASSERT_EQ(Run({"in.voc", "out.voc"}).exitStatus, 0);
     Bytes target = ReadFile("OUT.VOC");
     Bytes data(target.begin() + 32, target.end() - 1);
     std::vector<std::size_t> lengths = SegmentLengths(sound, data);
@@ -168,7 +168,7 @@ TEST_F(DawdleRun, TheLastChunkHoldsWhatRemainsAndBytesReadEndsAtTheFileLength) {
       value.erase(value.find_last_not_of(' ') + 1);
       if (!value.empty() && (values.empty() || values.back() != value)) values.push_back(value);
     };
-    ASSERT_EQ(RunDawdle(local.machine, "song.voc out.voc").exitStatus, 0);
+    ASSERT_EQ(RunDawdle(local.machine, {"song.voc", "out.voc"}).exitStatus, 0);
     EXPECT_EQ(values, c.bytesRead) << c.soundBytes;
     Bytes target = ReadFile("OUT.VOC");
     EXPECT_EQ(Sum(SegmentLengths(sound, Bytes(target.begin() + 32, target.end() - 1))),
@@ -183,7 +183,7 @@ TEST_F(DawdleRun, AWriteThatFailsStopsTheRunAndLeavesNoTarget) {
   screen::ToolResult result;
   {
     tool_test::FileSizeLimit fullDisk(100000);
-    result = Run("song.voc out.voc");
+    result = Run({"song.voc", "out.voc"});
   }
   EXPECT_EQ(result.exitStatus, 3);
   EXPECT_EQ(result.reason.rfind("Cannot write OUT.VOC", 0), 0u) << result.reason;
@@ -194,7 +194,7 @@ TEST_F(DawdleRun, AWriteThatFailsStopsTheRunAndLeavesNoTarget) {
 
 TEST_F(DawdleRun, ASourceOfOneZeroSampleGivesTwoZerosAndTheTerminator) {
   WriteFile("ONE.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), {0}));
-  ASSERT_EQ(Run("one.voc two.voc").exitStatus, 0);
+  ASSERT_EQ(Run({"one.voc", "two.voc"}).exitStatus, 0);
   Bytes target = ReadFile("TWO.VOC");
   ASSERT_EQ(target.size(), 35u);
   EXPECT_EQ(Bytes(target.begin() + 27, target.end()), (Bytes{4, 0, 0, kTc11111, 0, 0, 0, 0}));
@@ -204,7 +204,7 @@ TEST_F(DawdleRun, ASourceWhoseLastByteLiesAbove128EndsWithEverySampleWritten) {
   Bytes sound = Wave(5000);
   sound.back() = 200;
   WriteFile("HIGH.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), sound));
-  ASSERT_EQ(Run("high.voc out.voc").exitStatus, 0);
+  ASSERT_EQ(Run({"high.voc", "out.voc"}).exitStatus, 0);
   Bytes target = ReadFile("OUT.VOC");
   EXPECT_EQ(Sum(SegmentLengths(sound, Bytes(target.begin() + 32, target.end() - 1))),
             sound.size());
@@ -214,7 +214,7 @@ TEST_F(DawdleRun, ALongSilenceBelowTheMidLevelBecomesOneSegmentWhateverItsLength
   Bytes sound(40000, 127);
   sound.back() = 0;
   WriteFile("QUIET.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), sound));
-  ASSERT_EQ(Run("quiet.voc out.voc").exitStatus, 0);
+  ASSERT_EQ(Run({"quiet.voc", "out.voc"}).exitStatus, 0);
   Bytes target = ReadFile("OUT.VOC");
   std::vector<std::uint8_t> expected;
   StretchSegment(sound, expected);
@@ -224,7 +224,7 @@ TEST_F(DawdleRun, ALongSilenceBelowTheMidLevelBecomesOneSegmentWhateverItsLength
 TEST_F(DawdleRun, EscapeBeforeTheFirstSegmentKeepsA33ByteTargetOnYes) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), Wave(3000)));
   m.input.addKeys({kEscape, charKey('y')});
-  screen::ToolResult result = Run("song.voc out.voc");
+  screen::ToolResult result = Run({"song.voc", "out.voc"});
   Bytes target = ReadFile("OUT.VOC");
   ASSERT_EQ(target.size(), 33u);
   EXPECT_EQ(tool_test::BlockLength(target), 2u);
@@ -236,7 +236,7 @@ TEST_F(DawdleRun, EscapeInTheMiddleKeepsTheSegmentsWrittenSoFar) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), sound));
   m.input.addKey(kEscape, 100);
   m.input.addKey(charKey('Y'), 100);
-  ASSERT_EQ(Run("song.voc out.voc").exitStatus, 0);
+  ASSERT_EQ(Run({"song.voc", "out.voc"}).exitStatus, 0);
   Bytes target = ReadFile("OUT.VOC");
   std::vector<std::size_t> lengths =
       SegmentLengths(sound, Bytes(target.begin() + 32, target.end() - 1));
@@ -278,7 +278,7 @@ TEST_F(DawdleRun, TheKeepPromptAndTheDeletedMessageSitOnTheLastRow) {
       last = InteriorRow(local, 11);
       above = InteriorRow(local, 10);
     };
-    screen::ToolResult result = RunDawdle(local.machine, "song.voc " + c.target);
+    screen::ToolResult result = RunDawdle(local.machine, {"song.voc", c.target});
     EXPECT_EQ(result.exitStatus, 1) << c.target;
     EXPECT_FALSE(Exists(c.target)) << c.target;
     EXPECT_EQ(prompt, c.promptRow) << c.target;
@@ -300,7 +300,7 @@ TEST_F(DawdleRun, ATargetThatCannotBeDeletedAtTheAnswerNIsNotReportedAsDeleted) 
       m.input.addKey(charKey('n'));
     }
   };
-  screen::ToolResult result = Run("song.voc out.voc");
+  screen::ToolResult result = Run({"song.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, 3);
   EXPECT_EQ(result.reason.rfind("Cannot delete OUT.VOC", 0), 0u) << result.reason;
   EXPECT_EQ(shown.find("Deleted"), std::string::npos) << shown;
@@ -311,7 +311,7 @@ TEST_F(DawdleRun, AYesTypedAheadAnswersThePromptAtOnce) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), Wave(30000)));
   m.input.addKey(kEscape, 3);
   m.input.addKey(charKey('y'), 3);
-  ASSERT_EQ(Run("song.voc out.voc").exitStatus, 0);
+  ASSERT_EQ(Run({"song.voc", "out.voc"}).exitStatus, 0);
   EXPECT_TRUE(Exists("OUT.VOC"));
   EXPECT_TRUE(m.input.exhausted());
 }
@@ -319,7 +319,7 @@ TEST_F(DawdleRun, AYesTypedAheadAnswersThePromptAtOnce) {
 TEST_F(DawdleRun, APackedSourceIsRefusedWithItsNameAndAnEmptyTargetRemains) {
   WriteFile("P.VOC", tool_test::Concat(VocHeaderBytes(kTc11111, 1), Wave(500)));
   std::vector<std::string>& lastRow = WatchRow(11);
-  screen::ToolResult result = Run("p.voc out.voc");
+  screen::ToolResult result = Run({"p.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, 2);
   // The blanks take "Press [ESC]"; the short message leaves the label's last letter.
   EXPECT_EQ(lastRow.back(), Row(24, "P.VOC is a PACKED file.t"));
@@ -335,7 +335,7 @@ TEST_F(DawdleRun, ASourceNamedAlsoAsTargetBringsTheFormBackWithAnEmptyTarget) {
   m.input.addKeys({kEnter});
   m.input.addText("new.voc");
   m.input.addKeys({kEnter});
-  screen::ToolResult result = Run("song.voc ./Song.voc");
+  screen::ToolResult result = Run({"song.voc", "./Song.voc"});
   EXPECT_EQ(result.exitStatus, 0) << result.reason;
   EXPECT_EQ(ReadFile("SONG.VOC"), source);
   EXPECT_TRUE(Exists("NEW.VOC"));
@@ -344,7 +344,7 @@ TEST_F(DawdleRun, ASourceNamedAlsoAsTargetBringsTheFormBackWithAnEmptyTarget) {
 TEST_F(DawdleRun, NamesWithWildcardsDoNotPassTheExistenceTest) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), Wave(300)));
   m.input.addKeys({kEscape});
-  screen::ToolResult result = Run("*.voc out.voc");
+  screen::ToolResult result = Run({"*.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_FALSE(Exists("OUT.VOC"));
 }
@@ -353,7 +353,7 @@ TEST_F(DawdleRun, ATargetThatCannotBeOpenedStopsWithAMessageAndLeavesNoFile) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), Wave(300)));
   std::string shown;
   m.input.onPoll = [&] { shown = InteriorRow(m, 10) + InteriorRow(m, 11); };
-  screen::ToolResult result = Run("song.voc nodir/out.voc");
+  screen::ToolResult result = Run({"song.voc", "nodir/out.voc"});
   EXPECT_EQ(result.exitStatus, 3);
   EXPECT_NE(result.reason.find("NODIR/OUT.VOC"), std::string::npos) << result.reason;
   EXPECT_NE(shown.find("Cannot open NODIR/OUT.VOC"), std::string::npos) << shown;
@@ -362,7 +362,7 @@ TEST_F(DawdleRun, ATargetThatCannotBeOpenedStopsWithAMessageAndLeavesNoFile) {
 
 TEST_F(DawdleRun, EscapeInTheFormEndsWithoutTouchingAnyFile) {
   m.input.addKeys({kEscape});
-  screen::ToolResult result = Run("");
+  screen::ToolResult result = Run({});
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_TRUE(std::filesystem::is_empty(directory_));
   EXPECT_EQ(m.speaker.notes(), tool_test::kClosingTune);
@@ -371,7 +371,7 @@ TEST_F(DawdleRun, EscapeInTheFormEndsWithoutTouchingAnyFile) {
 TEST_F(DawdleRun, InputThatEndsWhileAKeyIsAwaitedEndsTheTool) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), Wave(300)));
   m.input.addText("song.voc");
-  screen::ToolResult result = Run("");
+  screen::ToolResult result = Run({});
   EXPECT_EQ(result.exitStatus, 4);
   EXPECT_EQ(m.speaker.notes(), tool_test::kClosingTune);
 }
