@@ -16,6 +16,7 @@ using machine::charKey;
 using machine::MemoryMachine;
 using machine::key::kEnter;
 using machine::key::kEscape;
+using frame::Arguments;
 using tool_test::Bytes;
 using tool_test::InteriorRow;
 using tool_test::ReadFile;
@@ -358,6 +359,100 @@ TEST_F(DawdleRun, ATargetThatCannotBeOpenedStopsWithAMessageAndLeavesNoFile) {
   EXPECT_NE(result.reason.find("NODIR/OUT.VOC"), std::string::npos) << result.reason;
   EXPECT_NE(shown.find("Cannot open NODIR/OUT.VOC"), std::string::npos) << shown;
   EXPECT_EQ(m.speaker.notes(), tool_test::kClosingTune);
+}
+
+// The names on disk of the working directory, sorted.
+std::vector<std::string> Listing(const std::filesystem::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Each argument is one name, kept whole and matched on disk in any case; "/" begins an
+// absolute path; words beginning with "-" are switches up to "--". Every run reads its
+// source and writes its target, with the bytes a run on plain names gives.
+TEST_F(DawdleRun, NamesAsTheShellPassesThemReachTheirFilesWhole) {
+  const Bytes source = tool_test::Concat(VocHeaderBytes(kTc11111), Wave(4000));
+  WriteFile("SONG.VOC", source);
+  ASSERT_EQ(Run({"song.voc", "expected.voc"}).exitStatus, 0);
+  const Bytes expected = ReadFile("EXPECTED.VOC");
+  const std::string thirtyAs(30, 'A');
+  const std::string here = directory_.string();
+  struct Case {
+    Arguments arguments;
+    std::string source;    // as it is spelled on disk
+    std::string target;    // as it is spelled on disk afterwards
+    std::string bystander;  // a file whose name is close to the target's, left as it was
+  };
+  std::filesystem::create_directory("recordings");
+  for (const Case& c : std::vector<Case>{
+           {{"my song.voc", "my out.voc"}, "my song.voc", "MY OUT.VOC", ""},
+           {{here + "/my song.voc", here + "/abs.voc"}, "my song.voc", "ABS.VOC", ""},
+           {{"song.voc", "keep.voc"}, "song.voc", "keep.voc", ""},
+           {{"song.voc", thirtyAs + ".VOC"}, "song.voc", thirtyAs + ".VOC", thirtyAs},
+           {{"recordings/interview-2024-part1.voc", "recordings/interview-2024-part1-slow.voc"},
+            "recordings/interview-2024-part1.voc", "recordings/INTERVIEW-2024-PART1-SLOW.VOC", ""},
+           {{"--", "-my.voc", "-out.voc"}, "-my.voc", "-OUT.VOC", ""},
+           {{"-x", "song.voc", "--quiet", "switched.voc"}, "song.voc", "SWITCHED.VOC", ""},
+       }) {
+    SCOPED_TRACE(c.target);
+    WriteFile(c.source, source);
+    WriteFile("keep.voc", {1, 2, 3});
+    if (!c.bystander.empty()) WriteFile(c.bystander, {4, 5, 6});
+    MemoryMachine local;
+    screen::ToolResult result = RunDawdle(local.machine, c.arguments);
+    ASSERT_EQ(result.exitStatus, 0) << result.reason;
+    EXPECT_EQ(ReadFile(c.target), expected);
+    EXPECT_EQ(ReadFile(c.source), source);
+    if (!c.bystander.empty()) {
+      EXPECT_EQ(ReadFile(c.bystander), Bytes({4, 5, 6}));
+    }
+    std::filesystem::remove(c.target);
+  }
+  EXPECT_EQ(ReadFile("keep.voc"), Bytes({1, 2, 3}));
+  // No file came about under a name the tool made up, such as KEEP.VOC beside keep.voc.
+  EXPECT_EQ(Listing(directory_),
+            (std::vector<std::string>{"-my.voc", thirtyAs, "EXPECTED.VOC", "SONG.VOC",
+                                      "keep.voc", "my song.voc", "recordings", "song.voc"}));
+}
+
+// Names typed into the form: a path longer than the field, which scrolls to show the end of
+// it, and letters beyond ASCII, which reach the disk in UTF-8 as the shell passes them.
+TEST_F(DawdleRun, NamesTypedIntoTheFormReachTheirFilesWhole) {
+  const Bytes source = tool_test::Concat(VocHeaderBytes(kTc11111), Wave(3000));
+  std::filesystem::create_directory("recordings");
+  WriteFile("recordings/interview-2024-part1.voc", source);
+  WriteFile("caf\xc3\xa9.voc", source);
+  struct Case {
+    std::string typedSource;  // in code page 437, as the keyboard gives it
+    std::string typedTarget;
+    std::string shownSource;  // the source field's 30 cells once the source is typed
+    std::string target;       // on disk
+  };
+  for (const Case& c : std::vector<Case>{
+           {"recordings/interview-2024-part1.voc", "recordings/slow-interview-2024-part1.voc",
+            "DINGS/INTERVIEW-2024-PART1.VOC", "recordings/SLOW-INTERVIEW-2024-PART1.VOC"},
+           {"caf\x82.voc", "slow caf\x82.voc", "CAF\x82.VOC", "SLOW CAF\xc3\xa9.VOC"},
+       }) {
+    SCOPED_TRACE(c.target);
+    MemoryMachine local;
+    std::vector<std::string> shown;  // every text the source field's cells showed
+    local.input.onPoll = [&] {
+      const std::string cells = InteriorRow(local, 2).substr(15, 30);
+      if (shown.empty() || shown.back() != cells) shown.push_back(cells);
+    };
+    local.input.addText(c.typedSource);
+    local.input.addKey(kEnter, 3);  // the form waits a few polls with the source typed
+    local.input.addText(c.typedTarget + "\r");
+    screen::ToolResult result = RunDawdle(local.machine, {});
+    ASSERT_EQ(result.exitStatus, 0) << result.reason;
+    const std::string view = (c.shownSource + std::string(30, ' ')).substr(0, 30);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), view), shown.end());
+    EXPECT_GT(ReadFile(c.target).size(), source.size());
+  }
 }
 
 TEST_F(DawdleRun, EscapeInTheFormEndsWithoutTouchingAnyFile) {
