@@ -4,10 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-
 #include "frame/file_layer.h"
 #include "frame/tests/temp_directory.h"
+#include "tests/support/tool_fixture.h"
 
 namespace frame {
 namespace {
@@ -114,16 +113,6 @@ TEST_F(PreparingTarget, ATargetThatCannotBeCreatedOrOpenedGivesNoTargetHandleAnd
   EXPECT_EQ(ReadFile("ro.voc"), "read-only target");
 }
 
-// The names on disk of a directory, sorted.
-std::vector<std::string> Listing(const std::string& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // An existing target keeps the spelling it has on disk; a new one gets the name as given.
 TEST_F(PreparingTarget, ATargetIsCreatedUnderTheSpellingOfTheFileItReplaces) {
   struct Case {
@@ -144,7 +133,7 @@ TEST_F(PreparingTarget, ATargetIsCreatedUnderTheSpellingOfTheFileItReplaces) {
     files = PrepareTarget(c.tool, "song.voc", c.target);
     ASSERT_NE(files.target, kNoHandle) << c.target;
     EXPECT_EQ(FileLength(files.target), 0) << c.target;
-    EXPECT_EQ(Listing("sub"), c.after) << c.target;
+    EXPECT_EQ(tool_test::Listing("sub"), c.after) << c.target;
     FileClose(files.source);
     FileClose(files.target);
     files = {};

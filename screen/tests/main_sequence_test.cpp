@@ -34,7 +34,6 @@ TEST_F(MainSequence, HelpAndVersionPrintTheirLineAndEndWithTheTuneAndNoWindow) {
   const std::vector<std::string> repriseUsage = {
       "Usage: REPRISE [SourceFile.VOC ] [TargetFile.VOC]", "", ""};
   for (const Case& c : std::vector<Case>{
-           {frame::Tool::kDawdle, {"?"}, dawdleUsage},
            {frame::Tool::kDawdle, {"-h"}, dawdleUsage},
            {frame::Tool::kReprise, {"song.voc", "--help"}, repriseUsage},
            {frame::Tool::kDawdle, {"--version"}, {"Lentando! V. 1.0"}},

@@ -361,16 +361,6 @@ TEST_F(DawdleRun, ATargetThatCannotBeOpenedStopsWithAMessageAndLeavesNoFile) {
   EXPECT_EQ(m.speaker.notes(), tool_test::kClosingTune);
 }
 
-// The names on disk of the working directory, sorted.
-std::vector<std::string> Listing(const std::filesystem::path& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // Each argument is one name, kept whole and matched on disk in any case; "/" begins an
 // absolute path; words beginning with "-" are switches up to "--". Every run reads its
 // source and writes its target, with the bytes a run on plain names gives.
@@ -414,7 +404,7 @@ TEST_F(DawdleRun, NamesAsTheShellPassesThemReachTheirFilesWhole) {
   }
   EXPECT_EQ(ReadFile("keep.voc"), Bytes({1, 2, 3}));
   // No file came about under a name the tool made up, such as KEEP.VOC beside keep.voc.
-  EXPECT_EQ(Listing(directory_),
+  EXPECT_EQ(tool_test::Listing(directory_),
             (std::vector<std::string>{"-my.voc", thirtyAs, "EXPECTED.VOC", "SONG.VOC",
                                       "keep.voc", "my song.voc", "recordings", "song.voc"}));
 }

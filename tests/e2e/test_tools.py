@@ -59,6 +59,14 @@ class WorkingDirectory(unittest.TestCase):
         pane.send_text(f"echo PRIOR-$((6*7)); {command}; echo EXIT=$?")
         pane.send_keys("Enter")
 
+    def run_tool(self, program, arguments, keys=b"", user=None):
+        """The program run through pipes in the directory, as another user when one is named."""
+        command = [program, *arguments]
+        if user is not None:
+            command = ["setpriv", f"--reuid={user}", f"--regid={user}", "--clear-groups", *command]
+        return subprocess.run(command, input=keys, capture_output=True, cwd=self.directory,
+                              timeout=60)
+
     def assert_restored(self, pane, exit_status):
         text = pane.wait_for(f"EXIT={exit_status}")
         self.assertIn("PRIOR-42", text)
@@ -173,10 +181,6 @@ class RunTest(WorkingDirectory):
 
 
 class ScriptedTest(WorkingDirectory):
-    def run_tool(self, program, arguments, keys=b""):
-        return subprocess.run([program, *arguments], input=keys, capture_output=True,
-                              cwd=self.directory, timeout=60)
-
     def test_reprise_scripted_through_a_pipe(self):
         done = self.run_tool(REPRISE, ["speech.voc", "out.voc"], b"\r\r250\r30\r")
         self.assertEqual((done.returncode, done.stdout, done.stderr), (0, b"", b""))
@@ -220,13 +224,6 @@ class ScriptedTest(WorkingDirectory):
 
 class NamesTest(WorkingDirectory):
     """Names as the shell passes them, through pipes: each argument one name, kept whole."""
-
-    def run_tool(self, program, arguments, keys=b"", user=None):
-        command = [program, *arguments]
-        if user is not None:
-            command = ["setpriv", f"--reuid={user}", f"--regid={user}", "--clear-groups", *command]
-        return subprocess.run(command, input=keys, capture_output=True, cwd=self.directory,
-                              timeout=60)
 
     def read(self, name):
         with open(self.path(name), "rb") as file:
