@@ -146,7 +146,9 @@ std::size_t decodeUtf8(std::string_view text, bool final, DecodedInput out) {
   const Utf8Character character = firstUtf8Character(text);
   if (character.kind == Utf8Character::kIncomplete) return final ? 1 : 0;
   if (character.kind == Utf8Character::kInvalid) return 1;
-  if (std::uint8_t code = unicodeToCp437(character.codePoint)) out.keys.push_back(charKey(char(code)));
+  if (std::uint8_t code = unicodeToCp437(character.codePoint)) {
+    out.keys.push_back(charKey(char(code)));
+  }
   return character.length;
 }
 

@@ -445,6 +445,31 @@ TEST_F(DawdleRun, NamesTypedIntoTheFormReachTheirFilesWhole) {
   }
 }
 
+// The field shows "??.VOC" for a name in characters the screen lacks; the name itself is
+// used while the field is not edited, and the text the field shows once it is.
+TEST_F(DawdleRun, ANameTheScreenCannotShowIsUsedAsGivenUntilItsFieldIsEdited) {
+  const std::string name = "\xe6\x97\xa5\xe6\x9c\xac.voc";
+  WriteFile(name, tool_test::Concat(VocHeaderBytes(kTc11111), Wave(3000)));
+  struct Case {
+    std::vector<machine::KeyCode> keys;  // then the target, typed
+    int exitStatus;
+    std::string reason;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{kEnter}, 0, ""},
+           {{machine::key::kHome, machine::key::kDelete, kEnter}, 4,
+            "the input ended while a key was awaited; the source ?.VOC does not exist"}}) {
+    MemoryMachine local;
+    local.input.addKeys(c.keys);
+    local.input.addText("out.voc\r");
+    screen::ToolResult result = RunDawdle(local.machine, {name});
+    EXPECT_EQ(result.exitStatus, c.exitStatus);
+    EXPECT_EQ(result.reason, c.reason);
+    EXPECT_EQ(Exists("OUT.VOC"), c.exitStatus == 0);
+    std::filesystem::remove("OUT.VOC");
+  }
+}
+
 TEST_F(DawdleRun, EscapeInTheFormEndsWithoutTouchingAnyFile) {
   m.input.addKeys({kEscape});
   screen::ToolResult result = Run({});
