@@ -5,7 +5,7 @@
 
 namespace delay {
 
-screen::ToolResult RunReprise(machine::Machine& machine, const std::string& commandText) {
+screen::ToolResult RunReprise(machine::Machine& machine, const frame::Arguments& arguments) {
   DelayParameters parameters;
   screen::ToolSteps steps;
   steps.afterForm = [&](screen::ToolSession& session) {
@@ -15,7 +15,7 @@ screen::ToolResult RunReprise(machine::Machine& machine, const std::string& comm
                   std::int32_t sampleRate) {
     return RunDelay(session, header, sampleRate, parameters);
   };
-  return screen::RunTool(machine, frame::Tool::kReprise, commandText, steps);
+  return screen::RunTool(machine, frame::Tool::kReprise, arguments, steps);
 }
 
 }  // namespace delay

@@ -1,46 +1,67 @@
-// Splitting the command text into two word slots. A word that begins with "/" is a switch
-// without meaning: the next word replaces it while it stands in the source slot; once both
-// slots are taken, the rest of the text is ignored.
+// Filling the two name slots from the arguments. A word that begins with "-" (before a
+// "--") is a switch: the ones the tools know are looked up in a table, and every switch
+// takes no slot, so names keep their places whatever switches stand between them. Once both
+// slots are taken the remaining words are ignored.
 #include "frame/command_line.h"
 
-#include "frame/dos_name.h"
-
+#include <algorithm>
 #include <array>
 
+#include "frame/dos_name.h"
 #include "frame/file_layer.h"
 
 namespace frame {
 namespace {
 
-constexpr int kMaxNames = 2;
+constexpr std::size_t kMaxNames = 2;
 
-struct WordSlots {
-  std::array<std::string, kMaxNames + 1> slot;  // slot[1] the source, slot[2] the target
-  int taken = 0;
+enum class Switch { kNone, kHelp, kVersion, kEndOfSwitches };
+
+struct KnownSwitch {
+  const char* word;
+  Switch meaning;
+};
+constexpr std::array<KnownSwitch, 4> kSwitches = {{
+    {"-h", Switch::kHelp},
+    {"--help", Switch::kHelp},
+    {"--version", Switch::kVersion},
+    {"--", Switch::kEndOfSwitches},
+}};
+
+Switch MeaningOf(const std::string& word) {
+  const auto known = std::find_if(kSwitches.begin(), kSwitches.end(),
+                                  [&](const KnownSwitch& entry) { return word == entry.word; });
+  return known == kSwitches.end() ? Switch::kNone : known->meaning;
+}
+
+bool AsksForHelp(const Arguments& arguments) {
+  return std::any_of(arguments.begin(), arguments.end(), [](const std::string& word) {
+    return word.find('?') != std::string::npos;
+  });
+}
+
+// The names in their slots (upper case) and the switches that ask for something.
+struct ReadWords {
+  std::vector<std::string> names;
+  bool help = false;
+  bool version = false;
 };
 
-bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
-
-WordSlots FillSlots(const std::string& text) {
-  WordSlots words;
-  bool inWord = false;
-  for (char c : text) {
-    if (IsSeparator(c)) {
-      inWord = false;
-      continue;
+ReadWords ReadWordsOf(const Arguments& arguments) {
+  ReadWords read;
+  bool switchesEnded = false;
+  for (const std::string& word : arguments) {
+    if (!switchesEnded && word.starts_with('-')) {
+      const Switch meaning = MeaningOf(word);
+      read.help = read.help || meaning == Switch::kHelp;
+      read.version = read.version || meaning == Switch::kVersion;
+      switchesEnded = meaning == Switch::kEndOfSwitches;
+    } else if (read.names.size() < kMaxNames) {
+      read.names.push_back(UpperCase(word));
     }
-    if (!inWord) {
-      if (words.taken == kMaxNames) break;
-      if (words.taken > 0 && words.slot[words.taken].front() == '/') {
-        words.slot[words.taken].clear();
-      } else {
-        ++words.taken;
-      }
-      inWord = true;
-    }
-    words.slot[words.taken] += c;
   }
-  return words;
+  read.names.resize(kMaxNames);
+  return read;
 }
 
 // The source name the command line gives, or "" when no such file exists.
@@ -54,25 +75,19 @@ std::string ExistingSource(Tool tool, const std::string& word) {
 
 }  // namespace
 
-std::string CommandTextFrom(int argc, char** argv) {
-  std::string text;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) text += ' ';
-    text += argv[i];
-  }
-  return text;
+Arguments ArgumentsFrom(int argc, char** argv) {
+  return argc > 1 ? Arguments(argv + 1, argv + argc) : Arguments();
 }
 
-StartNames ReadCommandLine(Tool tool, const std::string& commandText) {
+StartNames ReadCommandLine(Tool tool, const Arguments& arguments) {
   StartNames names;
-  std::string text = UpperCase(commandText);
-  if (text.find('?') != std::string::npos) {
-    names.helpRequested = true;
-    return names;
-  }
-  WordSlots words = FillSlots(text);
-  names.sourceName = ExistingSource(tool, words.slot[1]);
-  names.targetName = words.slot[2];
+  const ReadWords read = ReadWordsOf(arguments);
+  names.helpRequested = AsksForHelp(arguments) || read.help;
+  names.versionRequested = !names.helpRequested && read.version;
+  if (names.helpRequested || names.versionRequested) return names;
+  names.sourceName = ExistingSource(tool, read.names[0]);
+  if (names.sourceName.empty()) names.missingSource = read.names[0];
+  names.targetName = read.names[1];
   return names;
 }
 

@@ -1,24 +1,33 @@
-// The command line of both tools: the words after the program name, upper-cased as a whole;
-// any "?" asks for the usage line; otherwise up to two names are taken, the source only if
-// such a file exists (REPRISE also tries it with ".VOC" added), the target as it stands.
+// The command line of both tools: the arguments after the program name, each one word as
+// the shell passes it. Any "?" asks for the usage line; words beginning with "-" are
+// switches ("-h" and "--help" ask for the usage line too, "--version" for the title and
+// version, "--" ends the switches, every other switch is skipped); of the remaining words
+// up to two names are taken in upper case, the source only if such a file exists (REPRISE
+// also tries it with ".VOC" added), the target as it stands.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "frame/tool.h"
 #include "machine/console.h"
 
 namespace frame {
 
+using Arguments = std::vector<std::string>;
+
 struct StartNames {
   bool helpRequested = false;
+  bool versionRequested = false;
   std::string sourceName;
   std::string targetName;
+  // The source word that names no existing file; empty when there was none or it exists.
+  std::string missingSource;
 };
 
-// The words after the program name, joined by single blanks, as DOS hands them over.
-std::string CommandTextFrom(int argc, char** argv);
-StartNames ReadCommandLine(Tool tool, const std::string& commandText);
+// The arguments after the program name.
+Arguments ArgumentsFrom(int argc, char** argv);
+StartNames ReadCommandLine(Tool tool, const Arguments& arguments);
 std::string UsageLine(Tool tool);
 // The usage line, then two empty lines.
 void PrintUsage(machine::Console& console, Tool tool);

@@ -2,15 +2,16 @@
 // case-insensitive pattern match that directory searches use. Nothing here touches the disk.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace frame {
 
-// The layer's names hold 1 to 64 characters; the window kit's query takes at most 63.
-constexpr std::size_t kMaxNameLength = 64;
-constexpr std::size_t kMaxQueryNameLength = 63;
+// The layer's names, and the window kit's query, take 1 character up to the longest path
+// the system takes (its path limit counts the closing zero byte).
+constexpr std::size_t kMaxNameLength = PATH_MAX - 1;
 
 bool IsDirectorySeparator(char c);
 bool EqualIgnoringCase(std::string_view a, std::string_view b);

@@ -79,8 +79,18 @@ std::string ResolveDosName(const std::string& name) {
   return path;
 }
 
+bool NameLengthFits(const std::string& name) {
+  if (name.empty()) {
+    RecordFailure("bad file name");
+  } else if (name.size() > kMaxNameLength) {
+    RecordSystemError(ENAMETOOLONG);
+  }
+  return !name.empty() && name.size() <= kMaxNameLength;
+}
+
 std::optional<std::string> PathOfSingleFile(const std::string& name) {
-  if (name.empty() || name.size() > kMaxNameLength || HasWildcards(name)) {
+  if (!NameLengthFits(name)) return std::nullopt;
+  if (HasWildcards(name)) {
     RecordFailure("bad file name");
     return std::nullopt;
   }

@@ -16,8 +16,11 @@ namespace frame {
 // The POSIX path that a DOS name denotes.
 std::string ResolveDosName(const std::string& name);
 
-// The path of the one file that a layer operation works on, or nothing (with the bad name
-// recorded) when the name is empty, longer than 64 characters or holds wildcards.
+// Whether a name has the length the layer takes; when it has not, records why.
+bool NameLengthFits(const std::string& name);
+
+// The path of the one file that a layer operation works on, or nothing (with the reason
+// recorded) when the name is empty, longer than the path limit or holds wildcards.
 std::optional<std::string> PathOfSingleFile(const std::string& name);
 
 // Calls `visit` with the name of every entry of a directory; gives 0 or the error number.

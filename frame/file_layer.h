@@ -1,8 +1,9 @@
 // The byte-file layer: small file operations on the layer's own handle numbers, with DOS
-// name rules on the POSIX file system. Names hold 1 to 64 characters; "/" and "\" both
-// separate directories; each existing component matches case-insensitively (its exact
-// spelling first); a dot-file is hidden; a file without any write permission bit is
-// read-only. Handles 0 to 4 are the standard devices and are never closed.
+// name rules on the POSIX file system. Names hold 1 character up to the path limit (4095
+// characters); "/" and "\" both separate directories; each existing component matches
+// case-insensitively (its exact spelling first); a dot-file is hidden; a file without any
+// write permission bit is read-only. Handles 0 to 4 are the standard devices and are never
+// closed.
 //
 // No operation raises anything: each clears the last failure reason when it starts, records
 // a reason when it fails and gives the plain failure result (false, kNoHandle, -1).
@@ -49,7 +50,7 @@ void FileClose(FileHandle handle);
 bool FileDelete(const std::string& name);
 // The window kit's query: 1 when an ordinary file (not hidden) matches, 2 when only a
 // directory does, 0 when nothing does, a negated DOS error code when the search fails
-// (-2 for a name the query cannot take: empty or over 63 characters, -3 for a path that
+// (-2 for a name the query cannot take: empty or over the path limit, -3 for a path that
 // does not exist, -5 for a directory that may not be read).
 int FileExists(const std::string& name);
 // Whether two names denote the same existing file, however each is spelled or linked.

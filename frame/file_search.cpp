@@ -50,10 +50,7 @@ bool IdentityOf(const std::string& name, struct stat& status) {
 
 bool FileFind(const std::string& name) {
   ClearFailure();
-  if (name.empty() || name.size() > kMaxNameLength) {
-    RecordFailure("bad file name");
-    return false;
-  }
+  if (!NameLengthFits(name)) return false;
   DirectorySearch search = SearchDirectory(name);
   if (search.errorNumber != 0) RecordSystemError(search.errorNumber);
   return AnyMatch(search, IsAnyFile);
@@ -61,10 +58,7 @@ bool FileFind(const std::string& name) {
 
 int FileExists(const std::string& name) {
   ClearFailure();
-  if (name.empty() || name.size() > kMaxQueryNameLength) {
-    RecordFailure("bad file name");
-    return -kDosFileNotFound;
-  }
+  if (!NameLengthFits(name)) return -kDosFileNotFound;
   DirectorySearch search = SearchDirectory(name);
   if (search.errorNumber != 0) {
     RecordSystemError(search.errorNumber);

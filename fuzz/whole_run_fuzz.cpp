@@ -64,8 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   m.fillScreenWithPattern();
   const std::string screenBefore = m.screenText();
 
-  screen::ToolResult result = dawdle ? slowdown::RunDawdle(m.machine, "SRC.VOC OUT.VOC")
-                                     : delay::RunReprise(m.machine, "SRC.VOC OUT.VOC");
+  screen::ToolResult result = dawdle ? slowdown::RunDawdle(m.machine, {"SRC.VOC", "OUT.VOC"})
+                                     : delay::RunReprise(m.machine, {"SRC.VOC", "OUT.VOC"});
 
   fuzz::Require(result.exitStatus >= 0 && result.exitStatus <= 6, "a documented exit status");
   fuzz::Require(fuzz::ReadFile("SRC.VOC") == source, "the source is never changed");

@@ -48,7 +48,29 @@ std::string encodeUtf8(char32_t c) {
   return out;
 }
 
+// The length of the UTF-8 character a lead byte starts, or 0 for a byte that starts none.
+std::size_t utf8Length(std::uint8_t lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
 }  // namespace
+
+Utf8Character firstUtf8Character(std::string_view text) {
+  const std::size_t length = utf8Length(std::uint8_t(text[0]));
+  if (length == 0) return {};
+  if (text.size() < length) return {Utf8Character::kIncomplete};
+  char32_t codePoint = length == 1 ? char32_t(text[0]) : std::uint8_t(text[0]) & (0x7F >> length);
+  for (std::size_t at = 1; at < length; ++at) {
+    const std::uint8_t byte = std::uint8_t(text[at]);
+    if ((byte & 0xC0) != 0x80) return {};
+    codePoint = (codePoint << 6) | (byte & 0x3F);
+  }
+  return {Utf8Character::kComplete, length, codePoint};
+}
 
 char32_t cp437ToUnicode(std::uint8_t character) { return lookUp(character); }
 

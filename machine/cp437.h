@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace machine {
 
@@ -11,5 +12,16 @@ char32_t cp437ToUnicode(std::uint8_t character);
 std::string cp437ToUtf8(std::uint8_t character);
 // The CP437 code of a Unicode code point, or 0 when the code page has none.
 std::uint8_t unicodeToCp437(char32_t codePoint);
+
+// The UTF-8 character at the start of a text that is not empty: complete (its length and
+// code point), incomplete (the text ends inside it) or invalid (a byte that starts no
+// character, or a lead byte without its continuation bytes; length 1).
+struct Utf8Character {
+  enum Kind { kComplete, kIncomplete, kInvalid };
+  Kind kind = kInvalid;
+  std::size_t length = 1;
+  char32_t codePoint = 0;
+};
+Utf8Character firstUtf8Character(std::string_view text);
 
 }  // namespace machine

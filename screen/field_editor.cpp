@@ -23,6 +23,11 @@ int KeyResult(machine::KeyCode key) {
   return machine::isExtended(key) ? int(key) : int(machine::asciiOf(key));
 }
 
+int ShownCells(const FieldRules& rules, const std::string& buffer) {
+  const int length = int(buffer.size());
+  return rules.shownCells > 0 ? std::min(rules.shownCells, length) : length;
+}
+
 void PrepareFieldText(std::string& buffer, std::uint16_t options) {
   if (!(options & field_option::kKeepText)) buffer.assign(buffer.size(), ' ');
 }
@@ -51,6 +56,12 @@ const FieldEditor::Binding* FieldEditor::FindBinding(int key) {
 }
 
 FieldEditor::Outcome FieldEditor::applyKey(machine::KeyCode key) {
+  const Outcome outcome = edit(key);
+  scrollToCursor();
+  return outcome;
+}
+
+FieldEditor::Outcome FieldEditor::edit(machine::KeyCode key) {
   const int code = KeyResult(key);
   if (rules_.exitKey != 0 && code == rules_.exitKey) return Outcome::kEnded;
   if (const Binding* binding = FindBinding(code)) {
@@ -66,16 +77,36 @@ void FieldEditor::activate() {
   cursor_ = fixed_text::TextEnd(text_);
   anchor_ = has(field_option::kSelection) ? 0 : cursor_;
   insert_ = has(field_option::kStartInInsert);
+  scrollToCursor();
 }
 
-int FieldEditor::clamp(int cell) const { return std::clamp(cell, 0, length()); }
+// How far right the keys that only move the cursor take it: the cells shown, or the end of
+// a text that is longer.
+int FieldEditor::reach() const {
+  return std::max(ShownCells(rules_, text_), fixed_text::TextEnd(text_));
+}
+
+// A cursor that typing took beyond the reach stays where it is until it moves left.
+int FieldEditor::clamp(int cell) const { return std::clamp(cell, 0, std::max(reach(), cursor_)); }
 
 void FieldEditor::moveTo(int cell) { cursor_ = anchor_ = clamp(cell); }
 
-void FieldEditor::placeCursor(int cell) { moveTo(cell); }
+// The fewest cells of scrolling that show the cursor, and no blank cells at the right
+// while text is hidden at the left.
+void FieldEditor::scrollToCursor() {
+  const int shown = ShownCells(rules_, text_);
+  const int first = std::clamp(firstShown_, cursor_ - shown, cursor_);
+  firstShown_ = std::max(0, std::min(first, std::max(fixed_text::TextEnd(text_), cursor_) - shown));
+}
+
+void FieldEditor::placeCursor(int cell) {
+  moveTo(cell);
+  scrollToCursor();
+}
 
 void FieldEditor::dragTo(int cell) {
   if (has(field_option::kSelection)) cursor_ = clamp(cell);
+  scrollToCursor();
 }
 
 void FieldEditor::dropSelection() { anchor_ = cursor_; }
@@ -100,7 +131,7 @@ bool FieldEditor::putCharacter(std::uint8_t character) {
     if (cursor_ >= length()) return false;
     text_[cursor_] = typed;
   }
-  moveTo(cursor_ + 1);
+  cursor_ = anchor_ = cursor_ + 1;
   return true;
 }
 

@@ -1,9 +1,16 @@
 // The one field editor behind forms and single-line entry. It edits a caller's buffer of
 // fixed length in place and keeps the cursor (0 to length: the cell after the last is the
-// spare place), the selection (between an anchor and the cursor), the insert mode and a
-// reference to the kit's cut text. Keys are looked up in one table of key -> action; the
-// field's option bits decide which actions are active, an inactive one does nothing. It
-// draws nothing: the kit shows the buffer and the selection after every change.
+// spare place), the selection (between an anchor and the cursor), the insert mode, the
+// first position shown and a reference to the kit's cut text. Keys are looked up in one
+// table of key -> action; the field's option bits decide which actions are active, an
+// inactive one does nothing. It draws nothing: the kit shows the buffer and the selection
+// after every change.
+//
+// A field may show fewer cells than its buffer holds: the cells shown then scroll with the
+// cursor. The cursor moves freely within the cells of the first showing and beyond them up
+// to the end of the text; typing moves it on by one up to the end of the buffer. A text
+// that fits the cells shown is edited exactly as in a buffer of that length, except that
+// typing and inserting go on into the rest of the buffer.
 #pragma once
 
 #include <algorithm>
@@ -18,7 +25,11 @@ struct FieldRules {
   std::uint16_t options = 0;  // field_option bits
   int exitKey = 0;            // one more key (its result code) that ends the edit; 0 for none
   std::string allowed;        // the characters taken; empty takes every code from 32 up
+  int shownCells = 0;         // the cells shown at once; 0 shows the whole buffer
 };
+
+// The cells a field with these rules shows of the buffer.
+int ShownCells(const FieldRules& rules, const std::string& buffer);
 
 // A key as the kit hands it back: the character code of a plain key, or the whole code of
 // an extended key (its scan code times 256, 0x3B00 for F1).
@@ -50,6 +61,8 @@ class FieldEditor {
   int selectionStart() const { return std::min(anchor_, cursor_); }
   int selectionEnd() const { return std::max(anchor_, cursor_); }
   bool insertMode() const { return insert_; }
+  // The buffer position that the field's first cell shows.
+  int firstShown() const { return firstShown_; }
 
  private:
   struct Binding {
@@ -60,8 +73,11 @@ class FieldEditor {
   static const Binding* FindBinding(int key);
 
   bool has(std::uint16_t option) const { return (rules_.options & option) == option; }
+  int reach() const;
   int clamp(int cell) const;
   void moveTo(int cell);
+  void scrollToCursor();
+  Outcome edit(machine::KeyCode key);
   Outcome type(std::uint8_t character);
   bool putCharacter(std::uint8_t character);
   bool removeSelection();
@@ -83,6 +99,7 @@ class FieldEditor {
   int cursor_ = 0;
   int anchor_ = 0;  // equal to the cursor when nothing is selected
   bool insert_ = false;
+  int firstShown_ = 0;
 };
 
 }  // namespace screen

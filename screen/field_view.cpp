@@ -16,24 +16,25 @@ std::uint8_t HighlightOf(std::uint8_t attribute) {
   return std::uint8_t(attribute << 4 | attribute >> 4);
 }
 
-void DrawField(Painter& painter, const FieldPlace& place, const std::string& text,
+void DrawField(Painter& painter, const FieldPlace& place, std::string_view shown,
                std::uint8_t attribute, int selectionStart, int selectionEnd) {
   for (int cell = 0; cell < place.length; ++cell) {
     const bool selected = cell >= selectionStart && cell < selectionEnd;
-    painter.put(place.column + cell, place.row, std::uint8_t(text[cell]),
+    painter.put(place.column + cell, place.row, std::uint8_t(shown[std::size_t(cell)]),
                 selected ? HighlightOf(attribute) : attribute);
   }
 }
 
 void DrawField(Painter& painter, const FieldPlace& place, const FieldEditor& editor,
                std::uint8_t attribute) {
-  DrawField(painter, place, editor.text(), attribute, editor.selectionStart(),
-            editor.selectionEnd());
+  const int first = editor.firstShown();
+  DrawField(painter, place, std::string_view(editor.text()).substr(std::size_t(first)), attribute,
+            editor.selectionStart() - first, editor.selectionEnd() - first);
 }
 
 void ShowFieldCursor(machine::VideoMemory& video, const FieldPlace& place,
                      const FieldEditor& editor) {
-  video.setCursor(place.column + editor.cursor(), place.row);
+  video.setCursor(place.column + editor.cursor() - editor.firstShown(), place.row);
   video.setCursorShape(editor.insertMode() ? machine::CursorShape::kBlock
                                            : machine::CursorShape::kNormal);
   video.setCursorVisible(true);
@@ -43,9 +44,9 @@ void ApplyMouse(FieldEditor& editor, const FieldPlace& place, const machine::Mou
                 MouseGesture gesture) {
   if (gesture == MouseGesture::kPress) {
     const int cell = place.cellAt(event);
-    if (cell >= 0) editor.placeCursor(cell);
+    if (cell >= 0) editor.placeCursor(editor.firstShown() + cell);
   } else if (event.row == place.row) {
-    editor.dragTo(event.column - place.column);
+    editor.dragTo(editor.firstShown() + event.column - place.column);
   }
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "machine/input.h"
 #include "machine/video_memory.h"
@@ -31,14 +32,17 @@ FieldPlace PlaceInInterior(const Rect& interior, int column, int row, int length
 
 std::uint8_t HighlightOf(std::uint8_t attribute);
 
-void DrawField(Painter& painter, const FieldPlace& place, const std::string& text,
+// Shows the first cells of `shown`, those from selectionStart to selectionEnd highlighted.
+void DrawField(Painter& painter, const FieldPlace& place, std::string_view shown,
                std::uint8_t attribute, int selectionStart = 0, int selectionEnd = 0);
+// Shows the editor's text from its first shown position, with its selection.
 void DrawField(Painter& painter, const FieldPlace& place, const FieldEditor& editor,
                std::uint8_t attribute);
 // Shows the text cursor on the editor's cursor cell: a block in insert mode, else the normal one.
 void ShowFieldCursor(machine::VideoMemory& video, const FieldPlace& place,
                      const FieldEditor& editor);
-// A press on a cell puts the cursor there; a drag along the field's row extends the selection.
+// A press on a cell puts the cursor there; a drag along the field's row extends the
+// selection, scrolling the text when it goes past either end of the field.
 void ApplyMouse(FieldEditor& editor, const FieldPlace& place, const machine::MouseEvent& event,
                 MouseGesture gesture);
 

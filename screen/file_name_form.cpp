@@ -1,16 +1,21 @@
 // The file-name form: build the two fields, let the kit edit them until Enter in the
 // target field (or ESC), take the names and show the form again until they are usable.
+// A field shows 30 cells of a name that it keeps whole, up to the longest path the file
+// system takes (or longer, for a name given on the command line, so that the file layer
+// refuses it with its reason rather than taking a shortened name).
 #include "screen/file_name_form.h"
 
-#include <chrono>
+#include <algorithm>
 
+#include "frame/dos_name.h"
 #include "frame/file_layer.h"
+#include "screen/name_text.h"
 #include "screen/tool_screen.h"
 
 namespace screen {
 namespace {
 
-constexpr int kFieldLength = 30;
+constexpr std::int16_t kFieldCells = 30;
 constexpr std::int16_t kFieldOptions = 0x012E;
 constexpr std::int16_t kSingleLineBox = 1;
 constexpr int kEnter = 13;
@@ -24,9 +29,15 @@ struct FieldLayout {
 constexpr FieldLayout kSourceField{2, 2, "Source File:"};
 constexpr FieldLayout kTargetField{2, 5, "Target File:"};
 
-std::string fieldBufferFor(const std::string& name) {
-  return (name + std::string(kFieldLength, ' ')).substr(0, kFieldLength);
-}
+// A name's field: the text it shows first and the buffer the kit edits, that text followed
+// by room for the longest name.
+struct NameField {
+  explicit NameField(const std::string& name) : shown(FieldTextOfName(name)), buffer(shown) {
+    buffer.resize(std::max(frame::kMaxNameLength, shown.size()), ' ');
+  }
+  std::string shown;
+  std::string buffer;
+};
 
 std::string withoutTrailingBlanks(const std::string& text) {
   return text.substr(0, text.find_last_not_of(' ') + 1);
@@ -35,7 +46,14 @@ std::string withoutTrailingBlanks(const std::string& text) {
 void defineField(WindowKit& kit, std::int16_t number, const FieldLayout& layout,
                  std::string& buffer) {
   kit.DefineTextField(number, layout.column, layout.row, layout.prompt, kTextAttribute,
-                      kFieldOptions, 0, "", buffer, kSingleLineBox, kTextAttribute);
+                      kFieldOptions, 0, "", buffer, kSingleLineBox, kTextAttribute, kFieldCells);
+}
+
+// The name a field gives back: the name it was given while its text is unchanged (so that
+// characters the screen cannot show survive), else the name its text stands for.
+void takeName(const NameField& field, std::string& name) {
+  const std::string text = withoutTrailingBlanks(field.buffer);
+  if (text != field.shown) name = NameOfFieldText(text);
 }
 
 // Runs the kit's editing until Enter in the target field; false on ESC.
@@ -53,40 +71,49 @@ bool editFields(machine::Machine& machine, WindowKit& kit) {
   }
 }
 
-// Why the names cannot be used yet; the matching name is emptied for the next showing.
-bool namesUsable(frame::Tool tool, std::string& sourceName, std::string& targetName) {
-  if (targetName.empty()) return false;
+// Why the names cannot be used yet, or empty when they can; the matching name is emptied
+// for the next showing.
+std::string refusalOf(frame::Tool tool, std::string& sourceName, std::string& targetName) {
+  if (targetName.empty()) return "no target name was given";
   if (!frame::SourceExists(tool, sourceName)) {
+    std::string refusal = MissingSource(sourceName);
     sourceName.clear();
-    return false;
+    return refusal;
   }
   // Target preparation deletes the target first: never let it be the source.
   if (frame::SameFile(sourceName, targetName)) {
+    std::string refusal =
+        "the source " + sourceName + " and the target " + targetName + " are the same file";
     targetName.clear();
-    return false;
+    return refusal;
   }
-  return true;
+  return "";
 }
 
 }  // namespace
 
+std::string MissingSource(const std::string& name) {
+  return name.empty() ? "no source name was given" : "the source " + name + " does not exist";
+}
+
 bool AskFileNames(machine::Machine& machine, WindowKit& kit, frame::Tool tool,
-                  std::string& sourceName, std::string& targetName) {
+                  std::string& sourceName, std::string& targetName, std::string& refusal) {
   while (true) {
     std::int16_t window = 1;
     kit.BeginForm(window, 2, 1);
-    std::string sourceBuffer = fieldBufferFor(sourceName);
-    std::string targetBuffer = fieldBufferFor(targetName);
-    defineField(kit, 1, kSourceField, sourceBuffer);
-    defineField(kit, 2, kTargetField, targetBuffer);
+    NameField source(sourceName);
+    NameField target(targetName);
+    defineField(kit, 1, kSourceField, source.buffer);
+    defineField(kit, 2, kTargetField, target.buffer);
     // DAWDLE takes two names from the command line as they are; a re-prompt always has
     // one name empty, so it edits then.
     bool skipEditing =
         tool == frame::Tool::kDawdle && !sourceName.empty() && !targetName.empty();
     if (!skipEditing && !editFields(machine, kit)) return false;
-    sourceName = withoutTrailingBlanks(sourceBuffer);
-    targetName = withoutTrailingBlanks(targetBuffer);
-    if (namesUsable(tool, sourceName, targetName)) return true;
+    takeName(source, sourceName);
+    takeName(target, targetName);
+    refusal = refusalOf(tool, sourceName, targetName);
+    if (refusal.empty()) return true;
   }
 }
 

@@ -27,7 +27,7 @@ class MainSequence {
  public:
   MainSequence(ToolSession& session, const ToolSteps& steps) : s_(session), steps_(steps) {}
 
-  ToolResult run(const std::string& commandText);
+  ToolResult run(const frame::Arguments& arguments);
   // The ending for an exception that cut the run or an earlier ending short.
   ToolResult endAfter(const std::exception_ptr& cause);
 
@@ -46,18 +46,24 @@ class MainSequence {
   ToolSession& s_;
   const ToolSteps& steps_;
   bool targetStarted_ = false;
+  std::string formRefusal_;  // why the file-name form is showing again, if it is
 };
 
-ToolResult MainSequence::run(const std::string& commandText) {
-  frame::StartNames names = frame::ReadCommandLine(s_.tool, commandText);
+ToolResult MainSequence::run(const frame::Arguments& arguments) {
+  frame::StartNames names = frame::ReadCommandLine(s_.tool, arguments);
   if (names.helpRequested) {
     frame::PrintUsage(s_.machine.console, s_.tool);
     return endWith(kExitTargetKept, "");
   }
+  if (names.versionRequested) {
+    s_.machine.console.writeLine(ToolTitle(s_.tool));
+    return endWith(kExitTargetKept, "");
+  }
   s_.sourceName = names.sourceName;
   s_.targetName = names.targetName;
+  if (!names.missingSource.empty()) formRefusal_ = MissingSource(names.missingSource);
   SetUpScreen(s_.kit, s_.tool, s_.windows);
-  if (!AskFileNames(s_.machine, s_.kit, s_.tool, s_.sourceName, s_.targetName)) {
+  if (!AskFileNames(s_.machine, s_.kit, s_.tool, s_.sourceName, s_.targetName, formRefusal_)) {
     return endWith(kExitNoTarget, "");
   }
   if (steps_.afterForm) steps_.afterForm(s_);
@@ -170,7 +176,8 @@ ToolResult MainSequence::endAfter(const std::exception_ptr& cause) {
 
 ToolResult MainSequence::endAfterInputEnded() {
   discardUnfinishedTarget();
-  return endWith(kExitInputEnded, "the input ended while a key was awaited");
+  std::string reason = "the input ended while a key was awaited";
+  return endWith(kExitInputEnded, formRefusal_.empty() ? reason : reason + "; " + formRefusal_);
 }
 
 // After a signal the tool ends at once: no tune, only the screen given back.
@@ -193,13 +200,13 @@ std::string FileFailure(const std::string& verb, const std::string& name,
   return "Cannot " + verb + " " + name + (reason.empty() ? "" : ": " + reason);
 }
 
-ToolResult RunTool(machine::Machine& machine, frame::Tool tool, const std::string& commandText,
+ToolResult RunTool(machine::Machine& machine, frame::Tool tool, const frame::Arguments& arguments,
                    const ToolSteps& steps) {
   ToolSession session(machine, tool);
   MainSequence sequence(session, steps);
   std::exception_ptr cause;
   try {
-    return sequence.run(commandText);
+    return sequence.run(arguments);
   } catch (const std::exception&) {
     cause = std::current_exception();
   }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "frame/command_line.h"
 #include "frame/file_layer.h"
 #include "frame/tool.h"
 #include "frame/voc_layout.h"
@@ -45,7 +46,7 @@ struct ToolSteps {
   std::function<RunOutcome(ToolSession&, const frame::VocHeader&, std::int32_t sampleRate)> run;
 };
 
-ToolResult RunTool(machine::Machine& machine, frame::Tool tool, const std::string& commandText,
+ToolResult RunTool(machine::Machine& machine, frame::Tool tool, const frame::Arguments& arguments,
                    const ToolSteps& steps);
 
 // The message of a failed file operation: "Cannot read X: why", by default with the

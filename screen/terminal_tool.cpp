@@ -21,7 +21,7 @@ int RunToolInTerminal(frame::Tool tool, const ToolRunner& runTool, int argc, cha
   {
     machine::TerminalMachine terminal;
     try {
-      result = runTool(terminal.machine(), frame::CommandTextFrom(argc, argv));
+      result = runTool(terminal.machine(), frame::ArgumentsFrom(argc, argv));
     } catch (const machine::Interrupted& interruption) {
       result = {kExitSignalBase + interruption.signalNumber(), ""};
     } catch (const std::exception& error) {

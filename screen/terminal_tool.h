@@ -10,7 +10,7 @@
 
 namespace screen {
 
-using ToolRunner = std::function<ToolResult(machine::Machine&, const std::string& commandText)>;
+using ToolRunner = std::function<ToolResult(machine::Machine&, const frame::Arguments& arguments)>;
 
 int RunToolInTerminal(frame::Tool tool, const ToolRunner& runTool, int argc, char** argv);
 

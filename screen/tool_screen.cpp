@@ -55,6 +55,8 @@ const ToolLayout& LayoutOf(frame::Tool tool) {
 
 }  // namespace
 
+const char* ToolTitle(frame::Tool tool) { return LayoutOf(tool).title; }
+
 std::int16_t LastInteriorRow(frame::Tool tool) {
   const WindowPlace& main = LayoutOf(tool).main;
   return std::int16_t(main.bottom - main.top - 2);

@@ -24,6 +24,8 @@ struct ToolWindows {
 // InitScreen(4), the main window (0xB2, 0x1F) set to 0x1B and cleared, its labels, the
 // title box (0x31, 0x1F) and the title text.
 void SetUpScreen(WindowKit& kit, frame::Tool tool, ToolWindows& windows);
+// The title the title box shows: the tool's name and version.
+const char* ToolTitle(frame::Tool tool);
 // The main window's last interior row: where "Press [ESC] to Exit", the keep prompt and
 // the messages stand.
 std::int16_t LastInteriorRow(frame::Tool tool);

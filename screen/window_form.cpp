@@ -24,7 +24,8 @@ Window* WindowKit::formWindow() {
 }
 
 FieldPlace WindowKit::placeOf(const FormField& field, const Window& window) const {
-  return PlaceInInterior(window.interior(), field.column, field.row, int(field.buffer->size()));
+  return PlaceInInterior(window.interior(), field.column, field.row,
+                         ShownCells(field.rules, *field.buffer));
 }
 
 void WindowKit::BeginForm(std::int16_t& window, std::int16_t fieldCount, std::int16_t firstField) {
@@ -40,13 +41,14 @@ void WindowKit::DefineTextField(std::int16_t field, std::int16_t column, std::in
                                 const std::string& prompt, std::int16_t promptAttribute,
                                 std::int16_t options, std::int16_t exitKeys,
                                 const std::string& allowed, std::string& buffer,
-                                std::int16_t boxStyle, std::int16_t boxAttribute) {
+                                std::int16_t boxStyle, std::int16_t boxAttribute,
+                                std::int16_t shownCells) {
   Window* window = formWindow();
   if (!window || field < 1 || field > form_->count()) return;
   if (field == form_->current) form_->editor.reset();  // it may edit the old buffer
   FormField& defined = form_->field(field);
   defined = {true, column + int(prompt.size()) + 1, row,
-             FieldRules{std::uint16_t(options), exitKeys, allowed}, &buffer};
+             FieldRules{std::uint16_t(options), exitKeys, allowed, shownCells}, &buffer};
   PrepareFieldText(buffer, defined.rules.options);
   const Rect interior = window->interior();
   Painter painter(machine_.video, interior);

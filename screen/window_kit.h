@@ -65,10 +65,13 @@ class WindowKit {
   void BeginForm(std::int16_t& window, std::int16_t fieldCount, std::int16_t firstField);
   // The kit keeps a pointer to `buffer` and edits it in place until the next BeginForm.
   // exitKeys names one more key (as KeyResult gives it) that ends the edit; 0 for none.
+  // shownCells makes the field that many cells wide, scrolling through a longer buffer;
+  // 0 shows the whole buffer.
   void DefineTextField(std::int16_t field, std::int16_t column, std::int16_t row,
                        const std::string& prompt, std::int16_t promptAttribute,
                        std::int16_t options, std::int16_t exitKeys, const std::string& allowed,
-                       std::string& buffer, std::int16_t boxStyle, std::int16_t boxAttribute);
+                       std::string& buffer, std::int16_t boxStyle, std::int16_t boxAttribute,
+                       std::int16_t shownCells = 0);
   // Returns as soon as no keystroke is pending (for fields with kReturnWhenIdle; other fields
   // wait for keys); key 0 then.
   void EditForm(std::int16_t& field, std::int16_t& done, int& key);

@@ -5,10 +5,10 @@
 
 namespace slowdown {
 
-screen::ToolResult RunDawdle(machine::Machine& machine, const std::string& commandText) {
+screen::ToolResult RunDawdle(machine::Machine& machine, const frame::Arguments& arguments) {
   screen::ToolSteps steps;
   steps.run = RunSlowDown;
-  return screen::RunTool(machine, frame::Tool::kDawdle, commandText, steps);
+  return screen::RunTool(machine, frame::Tool::kDawdle, arguments, steps);
 }
 
 }  // namespace slowdown

@@ -127,7 +127,7 @@ class RepriseRun : public tool_test::InTemporaryDirectory {
   screen::ToolResult Run(const std::string& delay, const std::string& mixture) {
     m.input.addKeys({kEnter, kEnter});
     m.input.addText(delay + "\r" + mixture + "\r");
-    return RunReprise(m.machine, "song.voc out.voc");
+    return RunReprise(m.machine, {"song.voc", "out.voc"});
   }
   MemoryMachine m;
 };
@@ -145,7 +145,7 @@ TEST_F(RepriseRun, TheTargetHoldsEverySampleMixedWithTheOneADelayEarlier) {
     WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc8000), sound));
     local.input.addKeys({kEnter, kEnter});
     local.input.addText("60\r77\r");
-    screen::ToolResult result = RunReprise(local.machine, "song.voc out.voc");
+    screen::ToolResult result = RunReprise(local.machine, {"song.voc", "out.voc"});
     ASSERT_EQ(result.exitStatus, 0) << result.reason;
     Bytes target = ReadFile("OUT.VOC");
     ASSERT_EQ(target.size(), c.soundBytes + 33) << c.soundBytes;
@@ -185,7 +185,7 @@ TEST_F(RepriseRun, EscapeDuringTheFirstBlockLeavesA33ByteTargetWhenKept) {
   m.input.addKeys({kEnter, kEnter});
   m.input.addText("60\r30\r");
   m.input.addKeys({kEscape, charKey('y')});
-  screen::ToolResult result = RunReprise(m.machine, "song.voc out.voc");
+  screen::ToolResult result = RunReprise(m.machine, {"song.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, 0);
   Bytes target = ReadFile("OUT.VOC");
   EXPECT_EQ(target.size(), 33u);
@@ -201,7 +201,7 @@ TEST_F(RepriseRun, AHeldEscapeTypedRightAfterTheMixtureStopsTheRunBeforeItsFirst
   local.input.addText("60\r30\r");
   local.input.addHeldEscape(0);
   local.input.addKey(charKey('y'));
-  screen::ToolResult result = RunReprise(local.machine, "song.voc out.voc");
+  screen::ToolResult result = RunReprise(local.machine, {"song.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(ReadFile("OUT.VOC").size(), 33u);
 }
@@ -220,7 +220,7 @@ TEST_F(RepriseRun, AHeldEscapeArrivingDuringARunStopsItAtTheNextLook) {
       sent = true;
     }
   };
-  screen::ToolResult result = RunReprise(local.machine, "song.voc out.voc");
+  screen::ToolResult result = RunReprise(local.machine, {"song.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, 0);
   // Two whole chunks were written before the ESC; the third was being mixed.
   EXPECT_EQ(ReadFile("OUT.VOC").size(), 32u + 2 * 20160u + 1u);
@@ -243,7 +243,7 @@ TEST_F(RepriseRun, EscapeAfterAChunkKeepsTheWholeChunksAndNDeletesTheTarget) {
         sent = true;
       }
     };
-    screen::ToolResult result = RunReprise(local.machine, "song.voc out.voc");
+    screen::ToolResult result = RunReprise(local.machine, {"song.voc", "out.voc"});
     if (answer == 'y') {
       EXPECT_EQ(result.exitStatus, 0);
       Bytes target = ReadFile("OUT.VOC");
@@ -270,7 +270,7 @@ TEST_F(RepriseRun, TheKeepPromptTakesThePlaceOfTheExitLabel) {
   m.input.addKeys({kEnter, kEnter});
   m.input.addText("60\r30\r");
   m.input.addKeys({kEscape});
-  EXPECT_EQ(RunReprise(m.machine, "song.voc out.voc").exitStatus, 0);
+  EXPECT_EQ(RunReprise(m.machine, {"song.voc", "out.voc"}).exitStatus, 0);
   EXPECT_EQ(prompt, std::string(29, ' ') + "Keep File? (Y/N)    ");
 }
 
@@ -290,7 +290,7 @@ TEST_F(RepriseRun, ATargetThatCannotBeOpenedStopsTheRunLikeDawdle) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc8000), Wave(3000)));
   m.input.addKeys({kEnter, kEnter});
   m.input.addText("60\r30\r");
-  screen::ToolResult result = RunReprise(m.machine, "song.voc nodir/out.voc");
+  screen::ToolResult result = RunReprise(m.machine, {"song.voc", "nodir/out.voc"});
   EXPECT_EQ(result.exitStatus, 3);
   EXPECT_FALSE(Exists("nodir"));
 }

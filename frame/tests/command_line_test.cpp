@@ -1,6 +1,7 @@
 // The command line of both tools: help, word slots, switches and the source's existence test.
 #include "frame/command_line.h"
 
+#include "frame/dos_name.h"
 #include "frame/tests/temp_directory.h"
 #include "machine/memory/memory_machine.h"
 
@@ -12,16 +13,18 @@ using testing::WriteFile;
 constexpr Tool kDawdle = Tool::kDawdle;
 constexpr Tool kReprise = Tool::kReprise;
 
-// The files the command texts name, in lower case on disk.
+// The files the arguments name, in lower case on disk.
 class CommandLine : public testing::InTempDirectory {
  protected:
   void SetUp() override {
     InTempDirectory::SetUp();
-    for (const char* name : {"song.voc", ".hidden.voc", "other.voc", kLongName}) {
+    std::filesystem::create_directories("sub dir");
+    for (const char* name : {"song.voc", ".hidden.voc", "other.voc", "my song.voc",
+                             "sub dir/deep.voc", "-dash.voc", "caf\xc3\xa9.voc", kLongName}) {
       WriteFile(name, "x");
     }
   }
-  // 64 characters: FileFind takes it, the window kit's query does not.
+  // 64 characters: longer than the window kit's query once took.
   static constexpr const char* kLongName =
       "a-very-long-recording-name-of-exactly-sixty-four-characters-.voc";
 };
@@ -29,53 +32,103 @@ class CommandLine : public testing::InTempDirectory {
 TEST_F(CommandLine, TakesHelpNamesAndSwitchesAsBothToolsDo) {
   static_assert(std::char_traits<char>::length(kLongName) == 64);
   const std::string longUpper = "A-VERY-LONG-RECORDING-NAME-OF-EXACTLY-SIXTY-FOUR-CHARACTERS-.VOC";
+  const std::string absolute = directory.path("song.voc");
   struct Case {
     std::vector<Tool> tools;
-    std::string text;
+    Arguments arguments;
     bool help;
     std::string source;
     std::string target;
   };
   const std::vector<Tool> both = {kDawdle, kReprise};
   for (const Case& c : std::vector<Case>{
-           {both, "", false, "", ""},
-           {both, "song.voc out.voc", false, "SONG.VOC", "OUT.VOC"},
-           {both, "a?.voc", true, "", ""},
-           {both, "song.voc out.voc /?", true, "", ""},
-           {both, "/x song.voc out.voc", false, "SONG.VOC", "OUT.VOC"},
-           {both, "/a /b song.voc", false, "SONG.VOC", ""},
-           {both, "song.voc /x out.voc", false, "SONG.VOC", "/X"},
-           {both, "song.voc out.voc /x", false, "SONG.VOC", "OUT.VOC"},
-           {both, "other.voc song.voc out.voc", false, "OTHER.VOC", "SONG.VOC"},
-           {both, "a.voc b.voc c.voc", false, "", "B.VOC"},
-           {both, "song.voc\tout.voc", false, "SONG.VOC", "OUT.VOC"},
-           {both, " \t song.voc  \t  out.voc \t", false, "SONG.VOC", "OUT.VOC"},
-           {both, "*.voc out.voc", false, "", "OUT.VOC"},
-           {both, "missing.voc", false, "", ""},
-           {{kReprise}, "song out.voc", false, "SONG.VOC", "OUT.VOC"},
-           {{kDawdle}, "song out.voc", false, "", "OUT.VOC"},
-           {{kReprise}, "song.wav out.voc", false, "", "OUT.VOC"},
-           {{kReprise}, "./song out.voc", false, "", "OUT.VOC"},
-           {{kDawdle}, ".hidden.voc out", false, ".HIDDEN.VOC", "OUT"},
-           {{kReprise}, ".hidden.voc out", false, "", "OUT"},
-           {{kDawdle}, kLongName, false, longUpper, ""},
-           {{kReprise}, kLongName, false, "", ""},
+           {both, {}, false, "", ""},
+           {both, {"song.voc", "out.voc"}, false, "SONG.VOC", "OUT.VOC"},
+           {both, {"a?.voc"}, true, "", ""},
+           {both, {"song.voc", "out.voc", "/?"}, true, "", ""},
+           {both, {"--", "what?"}, true, "", ""},
+           {both, {"-h"}, true, "", ""},
+           {both, {"song.voc", "out.voc", "--help"}, true, "", ""},
+           {both, {"--version", "--help"}, true, "", ""},
+           {both, {"-H", "song.voc"}, false, "SONG.VOC", ""},
+           {both, {"-x", "song.voc", "out.voc"}, false, "SONG.VOC", "OUT.VOC"},
+           {both, {"song.voc", "-x", "--verbose", "-", "out.voc"}, false, "SONG.VOC", "OUT.VOC"},
+           {both, {"song.voc", "out.voc", "-x"}, false, "SONG.VOC", "OUT.VOC"},
+           {both, {"--", "-dash.voc", "-h"}, false, "-DASH.VOC", "-H"},
+           {both, {"song.voc", "--", "--version"}, false, "SONG.VOC", "--VERSION"},
+           {both, {"-h", "--"}, true, "", ""},
+           {both, {"--", "--", "--"}, false, "", "--"},
+           {both, {"/x", "song.voc", "out.voc"}, false, "", "SONG.VOC"},
+           {both, {absolute, "/tmp/out.voc"}, false, UpperCase(absolute), "/TMP/OUT.VOC"},
+           {both, {"my song.voc", "new song.voc"}, false, "MY SONG.VOC", "NEW SONG.VOC"},
+           {both, {"sub dir/deep.voc", "a\tb"}, false, "SUB DIR/DEEP.VOC", "A\tB"},
+           {both, {"", "out.voc"}, false, "", "OUT.VOC"},
+           {both, {"other.voc", "song.voc", "out.voc"}, false, "OTHER.VOC", "SONG.VOC"},
+           {both, {"a.voc", "b.voc", "c.voc"}, false, "", "B.VOC"},
+           {both, {"*.voc", "out.voc"}, false, "", "OUT.VOC"},
+           {both, {"missing.voc"}, false, "", ""},
+           {both, {"caf\xc3\xa9.voc"}, false, "CAF\xc3\xa9.VOC", ""},
+           {both, {kLongName}, false, longUpper, ""},
+           {{kReprise}, {"song", "out.voc"}, false, "SONG.VOC", "OUT.VOC"},
+           {{kDawdle}, {"song", "out.voc"}, false, "", "OUT.VOC"},
+           {{kReprise}, {"my song", "out.voc"}, false, "MY SONG.VOC", "OUT.VOC"},
+           {{kReprise}, {"song.wav", "out.voc"}, false, "", "OUT.VOC"},
+           {{kReprise}, {"./song", "out.voc"}, false, "", "OUT.VOC"},
+           {{kDawdle}, {".hidden.voc", "out"}, false, ".HIDDEN.VOC", "OUT"},
+           {{kReprise}, {".hidden.voc", "out"}, false, "", "OUT"},
        }) {
     for (Tool tool : c.tools) {
-      StartNames names = ReadCommandLine(tool, c.text);
-      SCOPED_TRACE(c.text + (tool == kDawdle ? " (DAWDLE)" : " (REPRISE)"));
+      StartNames names = ReadCommandLine(tool, c.arguments);
+      std::string shown;
+      for (const std::string& word : c.arguments) shown += "[" + word + "]";
+      SCOPED_TRACE(shown + (tool == kDawdle ? " (DAWDLE)" : " (REPRISE)"));
       EXPECT_EQ(names.helpRequested, c.help);
+      EXPECT_FALSE(names.versionRequested);
       EXPECT_EQ(names.sourceName, c.source);
       EXPECT_EQ(names.targetName, c.target);
     }
   }
 }
 
-TEST(CommandText, JoinsTheWordsAfterTheProgramNameWithSingleBlanks) {
-  std::string words[] = {"dawdle", "Song.voc", "out.voc"};
+TEST_F(CommandLine, VersionIsAskedForOnlyByItsOwnSwitchBeforeTheEndOfTheSwitches) {
+  struct Case {
+    Arguments arguments;
+    bool version;
+  };
+  for (const Case& c : std::vector<Case>{{{"--version"}, true},
+                                         {{"song.voc", "--version", "out.voc"}, true},
+                                         {{"--", "--version"}, false},
+                                         {{"-version"}, false},
+                                         {{"--version", "-h"}, false}}) {
+    StartNames names = ReadCommandLine(kDawdle, c.arguments);
+    EXPECT_EQ(names.versionRequested, c.version) << c.arguments.front();
+    if (c.version) {
+      EXPECT_EQ(names.sourceName + names.targetName, "");
+    }
+  }
+}
+
+TEST_F(CommandLine, ASourceWordThatNamesNoFileIsKeptAsTheMissingSource) {
+  struct Case {
+    Tool tool;
+    Arguments arguments;
+    std::string missing;
+  };
+  for (const Case& c : std::vector<Case>{{kDawdle, {"missing.voc", "out.voc"}, "MISSING.VOC"},
+                                         {kReprise, {"song.wav"}, "SONG.WAV"},
+                                         {kReprise, {"nothing"}, "NOTHING"},
+                                         {kDawdle, {"song.voc"}, ""},
+                                         {kReprise, {"song"}, ""},
+                                         {kDawdle, {}, ""}}) {
+    EXPECT_EQ(ReadCommandLine(c.tool, c.arguments).missingSource, c.missing);
+  }
+}
+
+TEST(Arguments, AreTheWordsAfterTheProgramNameEachWhole) {
+  std::string words[] = {"dawdle", "My Song.voc", "out.voc"};
   char* argv[] = {words[0].data(), words[1].data(), words[2].data()};
-  EXPECT_EQ(CommandTextFrom(3, argv), "Song.voc out.voc");
-  EXPECT_EQ(CommandTextFrom(1, argv), "");
+  EXPECT_EQ(ArgumentsFrom(3, argv), (Arguments{"My Song.voc", "out.voc"}));
+  EXPECT_EQ(ArgumentsFrom(1, argv), Arguments{});
 }
 
 TEST(Usage, PrintsTheToolsUsageLineThenTwoEmptyLines) {

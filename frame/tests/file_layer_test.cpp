@@ -2,6 +2,8 @@
 // closes and deletes under the DOS name rules, and the reason recorded for each failure.
 #include <fcntl.h>
 
+#include <climits>
+
 #include <memory>
 #include <numeric>
 
@@ -28,6 +30,18 @@ std::string AsText(const ByteBuffer& bytes) { return std::string(bytes.begin(), 
 
 // A name of the given length in the working directory.
 std::string NameOfLength(std::size_t length) { return std::string(length - 4, 'n') + ".voc"; }
+
+// A relative name of the given length: directories of 200 characters, made here, nested as
+// deep as needed, and a file name that fills up the rest.
+std::string DeepName(std::size_t length) {
+  constexpr std::size_t kLongestFileName = 255;
+  std::string name;
+  while (length - name.size() > kLongestFileName) {
+    name += std::string(200, 'd') + "/";
+    std::filesystem::create_directory(name);
+  }
+  return name + NameOfLength(length - name.size());
+}
 
 class Searches : public InTempDirectory {
  protected:
@@ -68,7 +82,7 @@ TEST_F(Searches, FileFindTakesEveryFileAndFileExistsOnlyVisibleOnes) {
                         {"s*b/deep.voc", false, -3},
                         {"nodir/song.voc", false, -3},
                         {"", false, -2},
-                        {NameOfLength(64), true, -2}}) {
+                        {NameOfLength(64), true, 1}}) {
     EXPECT_EQ(FileFind(c.name), c.found) << c.name;
     EXPECT_EQ(FileExists(c.name), c.exists) << c.name;
   }
@@ -98,26 +112,41 @@ TEST_F(Searches, SourceExistsRefusesWildcardsAndUsesEachToolsTest) {
                         {Tool::kDawdle, "MUSIC", false},
                         {Tool::kReprise, "MUSIC", false},
                         {Tool::kDawdle, NameOfLength(64), true},
-                        {Tool::kReprise, NameOfLength(64), false}}) {
+                        {Tool::kReprise, NameOfLength(64), true}}) {
     EXPECT_EQ(SourceExists(c.tool, c.name), c.exists) << c.name;
   }
 }
 
 class Files : public InTempDirectory {};
 
-TEST_F(Files, NamesOfNoOrMoreThan64CharactersFailInEveryOperation) {
-  for (const std::string& name : {std::string(), NameOfLength(65)}) {
-    WriteFile(name.empty() ? "placeholder" : name, "content");
+TEST_F(Files, NamesUpToThePathLimitWorkInEveryOperation) {
+  const std::string longest = DeepName(PATH_MAX - 1);
+  ASSERT_EQ(longest.size(), 4095u);
+  FileCreate(longest);
+  EXPECT_EQ(LastFailureReason(), "");
+  EXPECT_TRUE(FileFind(longest));
+  EXPECT_EQ(FileExists(longest), 1);
+  EXPECT_TRUE(SameFile(longest, longest));
+  FileHandle handle = FileOpen(longest);
+  EXPECT_NE(handle, kNoHandle);
+  FileClose(handle);
+  EXPECT_TRUE(FileDelete(longest));
+}
+
+TEST_F(Files, EmptyNamesAndNamesBeyondThePathLimitFailInEveryOperationWithTheirReason) {
+  for (auto [name, reason] : {std::pair{std::string(), "bad file name"},
+                              {DeepName(PATH_MAX), "File name too long"}}) {
     EXPECT_FALSE(FileFind(name));
-    EXPECT_NE(LastFailureReason(), "");
+    EXPECT_EQ(LastFailureReason(), reason);
+    EXPECT_EQ(FileExists(name), -2);
+    EXPECT_EQ(LastFailureReason(), reason);
     EXPECT_EQ(FileOpen(name), kNoHandle);
     EXPECT_EQ(FileOpenForReading(name), kNoHandle);
     FileCreate(name);
-    EXPECT_NE(LastFailureReason(), "");
+    EXPECT_EQ(LastFailureReason(), reason);
     EXPECT_FALSE(FileDelete(name));
     EXPECT_FALSE(SameFile(name, name));
   }
-  EXPECT_EQ(ReadFile(NameOfLength(65)), "content");
 }
 
 TEST_F(Files, ExistingComponentsMatchIgnoringCaseWithEitherSeparator) {

@@ -1,7 +1,12 @@
-// Target preparation: an existing target is replaced by a new empty file, the source is
-// opened for reading only, and a target that names the source touches nothing.
+// Target preparation: an existing target is replaced by a new empty file under its own
+// spelling, the source is opened for reading only, a target that names the source touches
+// nothing, and a target that cannot be made says why.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "frame/file_layer.h"
 #include "frame/tests/temp_directory.h"
+#include "tests/support/tool_fixture.h"
 
 namespace frame {
 namespace {
@@ -61,17 +66,78 @@ TEST_F(PreparingTarget, TheSourceIsOpenedForReadingOnly) {
   EXPECT_EQ(ReadFile("song.voc"), "source bytes");
 }
 
-TEST_F(PreparingTarget, ATargetThatCannotBeCreatedOrOpenedGivesNoTargetHandle) {
+// While it lives, file permissions bind the test as they bind an ordinary user, also when
+// the tests run as root (who may write into any directory).
+class AsOrdinaryUser {
+ public:
+  AsOrdinaryUser() : wasRoot_(geteuid() == 0) {
+    if (wasRoot_) {
+      EXPECT_EQ(seteuid(kNobody), 0);
+    }
+  }
+  ~AsOrdinaryUser() {
+    if (wasRoot_) {
+      EXPECT_EQ(seteuid(0), 0);
+    }
+  }
+  AsOrdinaryUser(const AsOrdinaryUser&) = delete;
+  AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
+
+ private:
+  static constexpr uid_t kNobody = 65534;
+  bool wasRoot_;
+};
+
+// The reason is the one the create met, not the later open's "no such file".
+TEST_F(PreparingTarget, ATargetThatCannotBeCreatedOrOpenedGivesNoTargetHandleAndTheReason) {
   WriteFile("ro.voc", "read-only target");
   MakeReadOnly("ro.voc");
-  for (const char* target : {"nodir/out.voc", "ro.voc"}) {
-    files = PrepareTarget(Tool::kDawdle, "song.voc", target);
-    EXPECT_EQ(files.target, kNoHandle) << target;
-    EXPECT_NE(files.source, kNoHandle) << target;
+  std::filesystem::create_directory("locked");
+  chmod("locked", 0555);
+  chmod(directory.root().c_str(), 0755);
+  struct Case {
+    const char* target;
+    const char* reason;
+  };
+  for (Case c : {Case{"nodir/out.voc", "No such file or directory"},
+                 {"ro.voc", "access denied: the file is read-only"},
+                 {"locked/out.voc", "Permission denied"}}) {
+    AsOrdinaryUser ordinary;
+    files = PrepareTarget(Tool::kDawdle, "song.voc", c.target);
+    EXPECT_EQ(files.target, kNoHandle) << c.target;
+    EXPECT_EQ(files.targetFailure, c.reason) << c.target;
+    EXPECT_NE(files.source, kNoHandle) << c.target;
     FileClose(files.source);
     files = {};
   }
   EXPECT_EQ(ReadFile("ro.voc"), "read-only target");
+}
+
+// An existing target keeps the spelling it has on disk; a new one gets the name as given.
+TEST_F(PreparingTarget, ATargetIsCreatedUnderTheSpellingOfTheFileItReplaces) {
+  struct Case {
+    Tool tool;
+    const char* existing;  // nullptr for none
+    const char* target;
+    std::vector<std::string> after;
+  };
+  for (const Case& c : {Case{Tool::kDawdle, "keep.voc", "KEEP.VOC", {"keep.voc"}},
+                        {Tool::kReprise, "Keep.Voc", "KEEP.VOC", {"Keep.Voc"}},
+                        {Tool::kDawdle, "keep.voc", "SUB/KEEP.VOC", {"keep.voc"}},
+                        {Tool::kReprise, "keep.voc", "sub\\Keep.voc", {"keep.voc"}},
+                        {Tool::kDawdle, nullptr, "SUB/NEW.VOC", {"NEW.VOC"}},
+                        {Tool::kReprise, nullptr, "sub/New.voc", {"New.voc"}}}) {
+    std::filesystem::remove_all("sub");
+    std::filesystem::create_directory("sub");
+    if (c.existing) WriteFile(std::string("sub/") + c.existing, "old target");
+    files = PrepareTarget(c.tool, "song.voc", c.target);
+    ASSERT_NE(files.target, kNoHandle) << c.target;
+    EXPECT_EQ(FileLength(files.target), 0) << c.target;
+    EXPECT_EQ(tool_test::Listing("sub"), c.after) << c.target;
+    FileClose(files.source);
+    FileClose(files.target);
+    files = {};
+  }
 }
 
 TEST_F(PreparingTarget, ATargetThatIsTheSourceUnderAnotherNameTouchesNothing) {

@@ -141,27 +141,15 @@ Recognition recognizeEscape(std::string_view text, const KeySequenceTable& seque
   return {Recognition::kUnknown};
 }
 
-// The length of the UTF-8 character a lead byte starts, or 0 for a byte that starts none.
-std::size_t utf8Length(std::uint8_t lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
 // A UTF-8 character as its code page 437 key; characters the code page lacks are dropped.
 std::size_t decodeUtf8(std::string_view text, bool final, DecodedInput out) {
-  std::size_t length = utf8Length(std::uint8_t(text[0]));
-  if (length == 0) return 1;
-  if (text.size() < length) return final ? 1 : 0;
-  char32_t codePoint = std::uint8_t(text[0]) & (0x7F >> length);
-  for (std::size_t at = 1; at < length; ++at) {
-    std::uint8_t byte = std::uint8_t(text[at]);
-    if ((byte & 0xC0) != 0x80) return 1;
-    codePoint = (codePoint << 6) | (byte & 0x3F);
+  const Utf8Character character = firstUtf8Character(text);
+  if (character.kind == Utf8Character::kIncomplete) return final ? 1 : 0;
+  if (character.kind == Utf8Character::kInvalid) return 1;
+  if (std::uint8_t code = unicodeToCp437(character.codePoint)) {
+    out.keys.push_back(charKey(char(code)));
   }
-  if (std::uint8_t character = unicodeToCp437(codePoint)) out.keys.push_back(charKey(char(character)));
-  return length;
+  return character.length;
 }
 
 }  // namespace

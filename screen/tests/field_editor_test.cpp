@@ -27,6 +27,7 @@ struct Case {
   std::vector<KeyCode> keys;
   std::string after;
   int cursor;
+  bool atBufferEnd = false;  // the case meets the end of an eight-character buffer
 };
 
 const std::vector<Case> kCases = {
@@ -36,7 +37,7 @@ const std::vector<Case> kCases = {
     {"Left keeps the text, overwrite replaces", "ABC", {kLeft, charKey('x')}, "ABX", 3},
     {"Left and Right stop at the first cell", "ABC", {kHome, kLeft, charKey('q')}, "QBC", 1},
     {"Right stops at the spare place, typing there is ignored", "ABC",
-     {kRight, kRight, kRight, kRight, kRight, kRight, charKey('x')}, "ABC", 8},
+     {kRight, kRight, kRight, kRight, kRight, kRight, charKey('x')}, "ABC", 8, true},
     {"Backspace removes the character left of the cursor", "ABC", {kBackspace}, "AB", 2},
     {"Backspace closes the gap", "ABC", {kHome, kRight, kRight, kBackspace}, "AC", 1},
     {"Backspace at the first cell does nothing", "ABC", {kHome, kBackspace}, "ABC", 0},
@@ -45,16 +46,16 @@ const std::vector<Case> kCases = {
     {"Del removes the character under the cursor", "ABC", {kHome, kDelete}, "BC", 0},
     {"Del cuts the selection, Ins pastes it", "ABC", {kDelete, charKey('x'), kInsert}, "XABC", 1},
     {"Ins without cut text inserts a blank", "ABC", {kHome, kInsert}, " ABC", 0},
-    {"Ins is refused without a trailing blank", "ABCDEFGH", {kHome, kInsert}, "ABCDEFGH", 0},
+    {"Ins is refused without a trailing blank", "ABCDEFGH", {kHome, kInsert}, "ABCDEFGH", 0, true},
     {"Ctrl+Right extends the selection", "ABC",
      {kHome, kCtrlRight, kCtrlRight, kDelete, kEnd, kInsert}, "CAB", 1},
     {"Ctrl+Left extends the selection left", "ABC", {kEnd, kCtrlLeft, kDelete}, "AB", 2},
     {"Ctrl+End inserts", "ABC", {kHome, kCtrlEnd, charKey('x')}, "XABC", 1},
     {"Ctrl+End twice overwrites", "ABC", {kHome, kCtrlEnd, kCtrlEnd, charKey('x')}, "XBC", 1},
     {"inserting is refused without a trailing blank", "ABCDEFGH",
-     {kHome, kCtrlEnd, charKey('x')}, "ABCDEFGH", 0},
+     {kHome, kCtrlEnd, charKey('x')}, "ABCDEFGH", 0, true},
     {"typing in insert mode replaces the selection first", "ABC", {kCtrlEnd, charKey('x')}, "X", 1},
-    {"typing in the spare place is ignored", "ABCDEFGH", {kEnd, charKey('x')}, "ABCDEFGH", 8},
+    {"typing in the spare place is ignored", "ABCDEFGH", {kEnd, charKey('x')}, "ABCDEFGH", 8, true},
     {"other control characters are ignored", "ABC", {kHome, 0x1E01, 0x2E03, charKey('z')}, "ZBC", 1},
 };
 
@@ -73,6 +74,115 @@ TEST(FieldEditing, KeysGiveTheseTextsAndCursors) {
                                FormBench::kFirstCellColumn + 7),
               form.text(1));
   }
+}
+
+// A field that shows eight cells of a 20-character buffer edits a text that fits those cells
+// exactly as a field of eight characters does, until the end of the eight is met.
+TEST(FieldEditing, AScrollingFieldEditsATextThatFitsAsAFieldOfItsWidth) {
+  for (const Case& c : kCases) {
+    if (c.atBufferEnd) continue;
+    SCOPED_TRACE(c.name);
+    FormBench form(2, 0x012E, 20);
+    form.setText(1, c.before);
+    form.begin(2, 0x012E);
+    form.m.input.addKeys(c.keys);
+    form.edit();
+    EXPECT_EQ(form.text(1), (c.after + std::string(20, ' ')).substr(0, 20));
+    EXPECT_EQ(form.cursorCell(1), c.cursor);
+    EXPECT_EQ(testing::RowText(form.m, FormBench::RowOf(1), FormBench::kFirstCellColumn,
+                               FormBench::kFirstCellColumn + 7),
+              form.text(1).substr(0, 8));
+  }
+}
+
+struct ScrollCase {
+  const char* name;
+  std::string before;
+  std::vector<KeyCode> keys;
+  std::string after;  // the whole text
+  std::string shown;  // the eight cells on the screen
+  int cursorCell;     // where the text cursor stands among them (8: the spare place)
+};
+
+const std::vector<ScrollCase> kScrollCases = {
+    {"typing on past the last cell scrolls by one cell a character", "", Typed("abcdefghij"),
+     "ABCDEFGHIJ", "CDEFGHIJ", 8},
+    {"the field becomes current showing the end of its text", "ABCDEFGHIJ", {}, "ABCDEFGHIJ",
+     "CDEFGHIJ", 8},
+    {"Home shows the start", "ABCDEFGHIJ", {kHome}, "ABCDEFGHIJ", "ABCDEFGH", 0},
+    {"End shows the end", "ABCDEFGHIJ", {kHome, kEnd}, "ABCDEFGHIJ", "CDEFGHIJ", 8},
+    {"Right stops at the end of a longer text", "ABCDEFGHIJ",
+     {kHome, kRight, kRight, kRight, kRight, kRight, kRight, kRight, kRight, kRight, kRight,
+      kRight, kRight},
+     "ABCDEFGHIJ", "CDEFGHIJ", 8},
+    {"Left scrolls only once the cursor leaves the cells", "ABCDEFGHIJ",
+     {kLeft, kLeft, kLeft, kLeft, kLeft, kLeft, kLeft, kLeft}, "ABCDEFGHIJ", "CDEFGHIJ", 0},
+    {"Left past the first cell shown scrolls back", "ABCDEFGHIJ",
+     {kLeft, kLeft, kLeft, kLeft, kLeft, kLeft, kLeft, kLeft, kLeft}, "ABCDEFGHIJ",
+     "BCDEFGHI", 0},
+    {"inserting into a full field pushes the text on", "ABCDEFGH",
+     {kHome, kCtrlEnd, charKey('x')}, "XABCDEFGH", "XABCDEFG", 1},
+    {"Ins inserts into a full field", "ABCDEFGH", {kHome, kInsert}, " ABCDEFGH", " ABCDEFG", 0},
+    {"typing in the spare place of a full field goes on", "ABCDEFGH", {kEnd, charKey('x')},
+     "ABCDEFGHX", "BCDEFGHX", 8},
+    {"removing at the end brings hidden text back rather than show blanks", "ABCDEFGHIJ",
+     {kBackspace, kBackspace}, "ABCDEFGH", "ABCDEFGH", 8},
+    {"blanks typed after a long text stay between it and what follows", "ABCDEFGHIJ",
+     {kEnd, charKey(' '), charKey(' '), charKey('k')}, "ABCDEFGHIJ  K", "FGHIJ  K", 8},
+    {"the end of the buffer refuses typing", "ABCDEFGHIJKLMNOPQRST", {kEnd, charKey('x')},
+     "ABCDEFGHIJKLMNOPQRST", "MNOPQRST", 8},
+    {"Del cuts a whole long text and Ins pastes it back", "ABCDEFGHIJ",
+     {kDelete, kInsert, kEnd}, "ABCDEFGHIJ", "CDEFGHIJ", 8},
+};
+
+TEST(FieldEditing, AScrollingFieldShowsTheCellsAroundTheCursor) {
+  for (const ScrollCase& c : kScrollCases) {
+    SCOPED_TRACE(c.name);
+    FormBench form(2, 0x012E, 20);
+    form.setText(1, c.before);
+    form.begin(2, 0x012E);
+    form.m.input.addKeys(c.keys);
+    form.edit();
+    EXPECT_EQ(form.text(1), (c.after + std::string(20, ' ')).substr(0, 20));
+    EXPECT_EQ(testing::RowText(form.m, FormBench::RowOf(1), FormBench::kFirstCellColumn,
+                               FormBench::kFirstCellColumn + 7),
+              c.shown);
+    EXPECT_EQ(form.cursorCell(1), c.cursorCell);
+  }
+}
+
+// The mouse acts on the text the cells show; a field that stops being current shows the
+// start of its text again.
+TEST(FieldEditing, AScrollingFieldTakesClicksWhereItsTextStandsAndShowsItsStartWhenLeft) {
+  FormBench form(2, 0x012E, 20);
+  form.setText(1, "ABCDEFGHIJKL");
+  form.begin(2, 0x012E);
+  form.m.input.setMousePresent(true);
+  const int column = FormBench::kFirstCellColumn - 1;  // 0-based screen column of cell 0
+  const int row1 = FormBench::RowOf(1) - 1;
+  auto shown = [&] {
+    return testing::RowText(form.m, FormBench::RowOf(1), FormBench::kFirstCellColumn,
+                            FormBench::kFirstCellColumn + 7);
+  };
+  form.edit();
+  EXPECT_EQ(shown(), "EFGHIJKL");
+  form.m.input.addMouse({column, row1, true});  // on the E
+  form.m.input.addMouse({column, row1, false});
+  form.m.input.addKeys({charKey('z'), kHome});
+  form.edit();
+  EXPECT_EQ(form.text(1).substr(0, 12), "ABCDZFGHIJKL");
+  EXPECT_EQ(shown(), "ABCDZFGH");
+  form.m.input.addMouse({column + 1, row1, true});  // on the B, dragged past the right end
+  form.m.input.addMouse({column + 12, row1, true});
+  form.m.input.addMouse({column + 12, row1, false});
+  form.edit();
+  EXPECT_EQ(shown(), "ZFGHIJKL");
+  EXPECT_EQ(form.highlight(1), "hhhhhhhh");
+  EXPECT_EQ(form.cursorCell(1), 8);
+  form.m.input.addKey(kTab);
+  form.edit();
+  EXPECT_EQ(shown(), "ABCDZFGH");
+  EXPECT_EQ(form.highlight(1), "........");
 }
 
 TEST(FieldEditing, TheCutTextKeepsAtMostSixHundredCharactersAndServesEveryField) {

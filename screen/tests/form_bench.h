@@ -1,7 +1,7 @@
 // A form like the file-name form on a fresh machine: window 1 from screen (1, 1) to
 // (60, 20), fields of eight cells with options 0x012E: field n has the prompt "Fn:" at
 // interior (2, 3n - 1), so its first cell is interior column 6 (screen column 8, 1-based)
-// on screen row 3n + 1.
+// on screen row 3n + 1. The buffers hold eight characters, or more for fields that scroll.
 #pragma once
 
 #include <string>
@@ -17,8 +17,9 @@ class FormBench {
   static constexpr int kLength = 8;
   static int RowOf(int field) { return 3 * field + 1; }
 
-  explicit FormBench(int fieldCount = 2, std::int16_t options = 0x012E)
-      : buffers(std::size_t(fieldCount), std::string(kLength, ' ')) {
+  explicit FormBench(int fieldCount = 2, std::int16_t options = 0x012E,
+                     std::size_t bufferLength = kLength)
+      : buffers(std::size_t(fieldCount), std::string(bufferLength, ' ')) {
     kit.OpenWindow(1, 1, 60, 20, 0x02, 0x1F, "", save, window);
     kit.SetWindowAttr(window, 0x1B);
     kit.ClearWindow(window);
@@ -30,13 +31,14 @@ class FormBench {
     for (int field = 1; field <= fieldCount; ++field) {
       kit.DefineTextField(std::int16_t(field), 2, std::int16_t(3 * field - 1),
                           "F" + std::to_string(field) + ":", 0x1B, options, 0, "",
-                          buffers[std::size_t(field - 1)], 1, 0x1B);
+                          buffers[std::size_t(field - 1)], 1, 0x1B, kLength);
     }
   }
 
   // The buffer of field n, given as a text that is padded with blanks.
   void setText(int field, const std::string& text) {
-    buffers[std::size_t(field - 1)] = (text + std::string(kLength, ' ')).substr(0, kLength);
+    std::string& buffer = buffers[std::size_t(field - 1)];
+    buffer = (text + std::string(buffer.size(), ' ')).substr(0, buffer.size());
   }
   const std::string& text(int field) const { return buffers[std::size_t(field - 1)]; }
 

@@ -1,4 +1,5 @@
-// The steps both tools share, driven with a run of the test's own: how an unexpected
+// The steps both tools share, driven with a run of the test's own: the usage and version
+// switches, why a scripted input that ends at the form came to end there, how an unexpected
 // failure inside a run ends, that a failed target open keeps its reason, which endings say
 // why on standard error, the status of an ending that is itself cut short, that the target
 // is marked unfinished exactly while it is, and the refusal of a terminal that cannot draw.
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <new>
@@ -29,6 +31,71 @@ class MainSequence : public tool_test::InTemporaryDirectory {
   machine::MemoryMachine m;
 };
 
+TEST_F(MainSequence, HelpAndVersionPrintTheirLineAndEndWithTheTuneAndNoWindow) {
+  struct Case {
+    frame::Tool tool;
+    frame::Arguments arguments;
+    std::vector<std::string> lines;
+  };
+  const std::vector<std::string> dawdleUsage = {
+      "Usage: DAWDLE [SourceFile.VOC ] [TargetFile.VOC]", "", ""};
+  const std::vector<std::string> repriseUsage = {
+      "Usage: REPRISE [SourceFile.VOC ] [TargetFile.VOC]", "", ""};
+  for (const Case& c : std::vector<Case>{
+           {frame::Tool::kDawdle, {"-h"}, dawdleUsage},
+           {frame::Tool::kReprise, {"song.voc", "--help"}, repriseUsage},
+           {frame::Tool::kDawdle, {"--version"}, {"Lentando! V. 1.0"}},
+           {frame::Tool::kReprise, {"song.voc", "out.voc", "--version"}, {"Repetita V. 1.0"}},
+       }) {
+    SCOPED_TRACE(c.arguments.back());
+    machine::MemoryMachine local;
+    local.fillScreenWithPattern();
+    const std::string before = local.screenText();
+    ToolResult result = RunTool(local.machine, c.tool, c.arguments, ToolSteps{});
+    EXPECT_EQ(result.exitStatus, kExitTargetKept);
+    EXPECT_EQ(local.console.lines, c.lines);
+    EXPECT_EQ(local.speaker.notes(), tool_test::kClosingTune);
+    EXPECT_EQ(local.screenText(), before);
+    EXPECT_FALSE(Exists("OUT.VOC"));
+  }
+}
+
+// A script that ends while the form waits learns why the form came back, and only then.
+TEST_F(MainSequence, InputThatEndsAtARefusedFormSaysWhyTheFormCameBack) {
+  const std::string ended = "the input ended while a key was awaited";
+  struct Case {
+    frame::Tool tool;
+    frame::Arguments arguments;
+    std::string keys;
+    std::string reason;
+  };
+  for (const Case& c : std::vector<Case>{
+           {frame::Tool::kDawdle, {"missing.voc", "out.voc"}, "",
+            ended + "; the source MISSING.VOC does not exist"},
+           {frame::Tool::kReprise, {"missing", "out.voc"}, "\r",
+            ended + "; the source MISSING does not exist"},
+           {frame::Tool::kDawdle, {"song.voc", "./Song.voc"}, "",
+            ended + "; the source SONG.VOC and the target ./SONG.VOC are the same file"},
+           {frame::Tool::kReprise, {"song.voc"}, "\r\r", ended + "; no target name was given"},
+           {frame::Tool::kDawdle, {}, "\tout.voc\r", ended + "; no source name was given"},
+           {frame::Tool::kDawdle, {"song.voc"}, "", ended},
+           {frame::Tool::kReprise, {"missing.voc", "out.voc"}, "song.voc\r\r", ended},
+       }) {
+    SCOPED_TRACE(c.reason);
+    machine::MemoryMachine local;
+    local.input.addText(c.keys);
+    ToolSteps steps;
+    // A step after the form that waits for a key, as REPRISE's delay entry does.
+    steps.afterForm = [](ToolSession& session) {
+      session.machine.keyboard.idleForKey(std::chrono::microseconds(0));
+    };
+    ToolResult result = RunTool(local.machine, c.tool, c.arguments, steps);
+    EXPECT_EQ(result.exitStatus, kExitInputEnded);
+    EXPECT_EQ(result.reason, c.reason);
+    EXPECT_FALSE(Exists("OUT.VOC"));
+  }
+}
+
 TEST_F(MainSequence, AnUnexpectedFailureInARunEndsCleanlyWithoutATarget) {
   ToolSteps steps;
   steps.run = [](ToolSession& session, const frame::VocHeader& header, std::int32_t) {
@@ -38,7 +105,7 @@ TEST_F(MainSequence, AnUnexpectedFailureInARunEndsCleanlyWithoutATarget) {
   };
   m.fillScreenWithPattern();
   std::string before = m.screenText();
-  ToolResult result = RunTool(m.machine, frame::Tool::kDawdle, "song.voc out.voc", steps);
+  ToolResult result = RunTool(m.machine, frame::Tool::kDawdle, {"song.voc", "out.voc"}, steps);
   EXPECT_EQ(result.exitStatus, kExitInternalError);
   EXPECT_EQ(result.reason, "internal error: no room");
   EXPECT_FALSE(Exists("OUT.VOC"));
@@ -51,7 +118,8 @@ TEST_F(MainSequence, ATargetThatCannotBeOpenedIsReportedWithItsOwnReason) {
   steps.run = [](ToolSession&, const frame::VocHeader&, std::int32_t) { return RunOutcome{}; };
   std::string lastRows;
   m.input.onPoll = [&] { lastRows = tool_test::InteriorRow(m, 10) + "|" + tool_test::InteriorRow(m, 11); };
-  ToolResult result = RunTool(m.machine, frame::Tool::kDawdle, "song.voc nodir/out.voc", steps);
+  ToolResult result =
+      RunTool(m.machine, frame::Tool::kDawdle, {"song.voc", "nodir/out.voc"}, steps);
   EXPECT_EQ(result.exitStatus, kExitFileError);
   EXPECT_EQ(result.reason, "Cannot open NODIR/OUT.VOC: No such file or directory");
   // The screen shows what fits on the last row; the window does not scroll.
@@ -65,7 +133,7 @@ TEST_F(MainSequence, OnlyErrorsComeWithAReason) {
   using machine::key::kEscape;
   struct Case {
     const char* name;
-    std::string commandText;
+    frame::Arguments commandText;
     std::vector<machine::KeyCode> keys;
     RunOutcome outcome;  // what the run hands back
     int status;
@@ -73,12 +141,12 @@ TEST_F(MainSequence, OnlyErrorsComeWithAReason) {
   };
   const RunOutcome stopped{true, ""};
   const std::vector<Case> cases = {
-      {"ESC in the form", "", {kEscape}, {}, kExitNoTarget, false},
-      {"N at the keep question", "song.voc out.voc", {charKey('n')}, stopped, kExitNoTarget, false},
-      {"Y at the keep question", "song.voc out.voc", {charKey('y')}, stopped, kExitTargetKept,
+      {"ESC in the form", {}, {kEscape}, {}, kExitNoTarget, false},
+      {"N at the keep question", {"song.voc", "out.voc"}, {charKey('n')}, stopped, kExitNoTarget, false},
+      {"Y at the keep question", {"song.voc", "out.voc"}, {charKey('y')}, stopped, kExitTargetKept,
        false},
-      {"the input ended", "", {}, {}, kExitInputEnded, true},
-      {"a file error", "song.voc out.voc", {}, {false, "Cannot read SONG.VOC: gone"},
+      {"the input ended", {}, {}, {}, kExitInputEnded, true},
+      {"a file error", {"song.voc", "out.voc"}, {}, {false, "Cannot read SONG.VOC: gone"},
        kExitFileError, true},
   };
   for (const Case& c : cases) {
@@ -101,12 +169,12 @@ TEST_F(MainSequence, OnlyErrorsComeWithAReason) {
 TEST_F(MainSequence, ASignalEndsWithItsOwnStatusEvenDuringAnotherEnding) {
   struct Case {
     const char* name;
-    std::string commandText;
+    frame::Arguments commandText;
     bool failInRun;
   };
-  for (const Case& c : {Case{"in the run", "song.voc out.voc", false},
-                        {"after the input ended", "", false},
-                        {"after an internal error", "song.voc out.voc", true}}) {
+  for (const Case& c : {Case{"in the run", {"song.voc", "out.voc"}, false},
+                        {"after the input ended", {}, false},
+                        {"after an internal error", {"song.voc", "out.voc"}, true}}) {
     machine::MemoryMachine local;
     ToolSteps steps;
     bool ending = false;
@@ -136,7 +204,7 @@ TEST_F(MainSequence, RunningOutOfMemoryIsAnInternalError) {
   steps.run = [](ToolSession&, const frame::VocHeader&, std::int32_t) -> RunOutcome {
     throw std::bad_alloc();
   };
-  ToolResult result = RunTool(m.machine, frame::Tool::kDawdle, "song.voc out.voc", steps);
+  ToolResult result = RunTool(m.machine, frame::Tool::kDawdle, {"song.voc", "out.voc"}, steps);
   EXPECT_EQ(result.exitStatus, kExitInternalError);
   EXPECT_EQ(result.reason, "internal error: out of memory");
 }
@@ -168,7 +236,7 @@ TEST_F(MainSequence, TheTargetIsMarkedUnfinishedFromItsCreationUntilEveryEnding)
       markedDuringRun = std::filesystem::equivalent(machine::unfinishedFile(), "OUT.VOC");
       return c.run();
     };
-    ToolResult result = RunTool(local.machine, frame::Tool::kDawdle, "song.voc out.voc", steps);
+    ToolResult result = RunTool(local.machine, frame::Tool::kDawdle, {"song.voc", "out.voc"}, steps);
     EXPECT_TRUE(markedDuringRun) << c.ending;
     EXPECT_EQ(machine::unfinishedFile(), "") << c.ending;
     EXPECT_EQ(result.exitStatus, c.status) << c.ending;
@@ -181,7 +249,7 @@ TEST_F(MainSequence, ARefusedPackedSourceLeavesItsEmptyTargetUnmarked) {
   tool_test::WriteFile("PACKED.VOC", tool_test::VocHeaderBytes(166, 1));
   ToolSteps steps;
   steps.run = [](ToolSession&, const frame::VocHeader&, std::int32_t) { return RunOutcome{}; };
-  ToolResult result = RunTool(m.machine, frame::Tool::kDawdle, "packed.voc out.voc", steps);
+  ToolResult result = RunTool(m.machine, frame::Tool::kDawdle, {"packed.voc", "out.voc"}, steps);
   EXPECT_EQ(result.exitStatus, kExitRefused);
   EXPECT_TRUE(Exists("OUT.VOC"));
   EXPECT_EQ(machine::unfinishedFile(), "");
@@ -193,7 +261,7 @@ TEST_F(MainSequence, ATerminalThatCannotDrawIsRefusedBeforeAnyFileIsTouched) {
   m.input.onPoll = refuse;
   ToolSteps steps;
   steps.run = [](ToolSession&, const frame::VocHeader&, std::int32_t) { return RunOutcome{}; };
-  ToolResult result = RunTool(m.machine, frame::Tool::kDawdle, "song.voc out.voc", steps);
+  ToolResult result = RunTool(m.machine, frame::Tool::kDawdle, {"song.voc", "out.voc"}, steps);
   EXPECT_EQ(result.exitStatus, kExitTerminalUnusable);
   EXPECT_EQ(result.reason, "the terminal type TERM=dumb cannot");
   EXPECT_FALSE(Exists("OUT.VOC"));

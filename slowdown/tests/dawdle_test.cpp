@@ -16,6 +16,7 @@ using machine::charKey;
 using machine::MemoryMachine;
 using machine::key::kEnter;
 using machine::key::kEscape;
+using frame::Arguments;
 using tool_test::Bytes;
 using tool_test::InteriorRow;
 using tool_test::ReadFile;
@@ -27,8 +28,8 @@ constexpr std::uint8_t kTc11111 = 166;  // 1000000 / 90 = 11111.1
 
 class DawdleRun : public tool_test::InTemporaryDirectory {
  protected:
-  screen::ToolResult Run(const std::string& commandText) {
-    return RunDawdle(m.machine, commandText);
+  screen::ToolResult Run(const frame::Arguments& arguments) {
+    return RunDawdle(m.machine, arguments);
   }
   // Every distinct text a row of the main window showed while the tool polled the keyboard.
   std::vector<std::string>& WatchRow(int row) {
@@ -45,7 +46,7 @@ class DawdleRun : public tool_test::InTemporaryDirectory {
 TEST_F(DawdleRun, AQuestionMarkPrintsTheUsageAndEndsWithTheTuneAndNoWindow) {
   m.fillScreenWithPattern();
   std::string before = m.screenText();
-  screen::ToolResult result = Run("a?.voc");
+  screen::ToolResult result = Run({"a?.voc"});
   EXPECT_EQ(m.console.lines, (std::vector<std::string>{
                                  "Usage: DAWDLE [SourceFile.VOC ] [TargetFile.VOC]", "", ""}));
   EXPECT_EQ(m.speaker.notes(), tool_test::kClosingTune);
@@ -67,7 +68,7 @@ TEST_F(DawdleRun, AFinishedRunWritesHeaderStretchedDataTerminatorAndTheLength) {
     lengthRow = InteriorRow(m, 9);
   };
 
-  screen::ToolResult result = Run("song.voc out.voc");
+  screen::ToolResult result = Run({"song.voc", "out.voc"});
 
   EXPECT_EQ(result.exitStatus, 0) << result.reason;
   Bytes target = ReadFile("OUT.VOC");
@@ -138,7 +139,7 @@ TEST_F(DawdleRun, TheTargetIsTheSourceCutIntoSegmentsOfAboutTwentyEightMilliseco
     Bytes sound = Wave(c.soundBytes, c.timeConstant);
     sound.back() = 0;  // the usual terminator byte, processed as the last sample
     WriteFile("IN.VOC", tool_test::Concat(VocHeaderBytes(c.timeConstant), sound));
-    ASSERT_EQ(Run("in.voc out.voc").exitStatus, 0);
+    ASSERT_EQ(Run({"in.voc", "out.voc"}).exitStatus, 0);
     Bytes target = ReadFile("OUT.VOC");
     Bytes data(target.begin() + 32, target.end() - 1);
     std::vector<std::size_t> lengths = SegmentLengths(sound, data);
@@ -168,7 +169,7 @@ TEST_F(DawdleRun, TheLastChunkHoldsWhatRemainsAndBytesReadEndsAtTheFileLength) {
       value.erase(value.find_last_not_of(' ') + 1);
       if (!value.empty() && (values.empty() || values.back() != value)) values.push_back(value);
     };
-    ASSERT_EQ(RunDawdle(local.machine, "song.voc out.voc").exitStatus, 0);
+    ASSERT_EQ(RunDawdle(local.machine, {"song.voc", "out.voc"}).exitStatus, 0);
     EXPECT_EQ(values, c.bytesRead) << c.soundBytes;
     Bytes target = ReadFile("OUT.VOC");
     EXPECT_EQ(Sum(SegmentLengths(sound, Bytes(target.begin() + 32, target.end() - 1))),
@@ -183,7 +184,7 @@ TEST_F(DawdleRun, AWriteThatFailsStopsTheRunAndLeavesNoTarget) {
   screen::ToolResult result;
   {
     tool_test::FileSizeLimit fullDisk(100000);
-    result = Run("song.voc out.voc");
+    result = Run({"song.voc", "out.voc"});
   }
   EXPECT_EQ(result.exitStatus, 3);
   EXPECT_EQ(result.reason.rfind("Cannot write OUT.VOC", 0), 0u) << result.reason;
@@ -194,7 +195,7 @@ TEST_F(DawdleRun, AWriteThatFailsStopsTheRunAndLeavesNoTarget) {
 
 TEST_F(DawdleRun, ASourceOfOneZeroSampleGivesTwoZerosAndTheTerminator) {
   WriteFile("ONE.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), {0}));
-  ASSERT_EQ(Run("one.voc two.voc").exitStatus, 0);
+  ASSERT_EQ(Run({"one.voc", "two.voc"}).exitStatus, 0);
   Bytes target = ReadFile("TWO.VOC");
   ASSERT_EQ(target.size(), 35u);
   EXPECT_EQ(Bytes(target.begin() + 27, target.end()), (Bytes{4, 0, 0, kTc11111, 0, 0, 0, 0}));
@@ -204,7 +205,7 @@ TEST_F(DawdleRun, ASourceWhoseLastByteLiesAbove128EndsWithEverySampleWritten) {
   Bytes sound = Wave(5000);
   sound.back() = 200;
   WriteFile("HIGH.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), sound));
-  ASSERT_EQ(Run("high.voc out.voc").exitStatus, 0);
+  ASSERT_EQ(Run({"high.voc", "out.voc"}).exitStatus, 0);
   Bytes target = ReadFile("OUT.VOC");
   EXPECT_EQ(Sum(SegmentLengths(sound, Bytes(target.begin() + 32, target.end() - 1))),
             sound.size());
@@ -214,7 +215,7 @@ TEST_F(DawdleRun, ALongSilenceBelowTheMidLevelBecomesOneSegmentWhateverItsLength
   Bytes sound(40000, 127);
   sound.back() = 0;
   WriteFile("QUIET.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), sound));
-  ASSERT_EQ(Run("quiet.voc out.voc").exitStatus, 0);
+  ASSERT_EQ(Run({"quiet.voc", "out.voc"}).exitStatus, 0);
   Bytes target = ReadFile("OUT.VOC");
   std::vector<std::uint8_t> expected;
   StretchSegment(sound, expected);
@@ -224,7 +225,7 @@ TEST_F(DawdleRun, ALongSilenceBelowTheMidLevelBecomesOneSegmentWhateverItsLength
 TEST_F(DawdleRun, EscapeBeforeTheFirstSegmentKeepsA33ByteTargetOnYes) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), Wave(3000)));
   m.input.addKeys({kEscape, charKey('y')});
-  screen::ToolResult result = Run("song.voc out.voc");
+  screen::ToolResult result = Run({"song.voc", "out.voc"});
   Bytes target = ReadFile("OUT.VOC");
   ASSERT_EQ(target.size(), 33u);
   EXPECT_EQ(tool_test::BlockLength(target), 2u);
@@ -238,7 +239,7 @@ TEST_F(DawdleRun, AnEscapeTypedAheadAndStillHeldStopsTheRunBeforeItsFirstSegment
   MemoryMachine local(16384);
   local.input.addHeldEscape(0);
   local.input.addKey(charKey('y'));
-  screen::ToolResult result = RunDawdle(local.machine, "song.voc out.voc");
+  screen::ToolResult result = RunDawdle(local.machine, {"song.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(ReadFile("OUT.VOC").size(), 33u);
 }
@@ -249,7 +250,7 @@ TEST_F(DawdleRun, AnEscapeTypedAheadAndStillHeldStopsTheRunBeforeItsFirstSegment
 TEST_F(DawdleRun, WaitsThatNobodyCanPerceiveTakeNoTicks) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), Wave(3000)));
   MemoryMachine seen;
-  ASSERT_EQ(RunDawdle(seen.machine, "song.voc out.voc").exitStatus, 0);
+  ASSERT_EQ(RunDawdle(seen.machine, {"song.voc", "out.voc"}).exitStatus, 0);
   Bytes target = ReadFile("OUT.VOC");
   std::vector<machine::Note> unheard;
   for (machine::Note note : tool_test::kClosingTune) unheard.push_back({note.divisor, 0});
@@ -265,7 +266,7 @@ TEST_F(DawdleRun, WaitsThatNobodyCanPerceiveTakeNoTicks) {
     MemoryMachine local;
     local.screenSeen = c.screenSeen;
     local.speakerHeard = c.speakerHeard;
-    ASSERT_EQ(RunDawdle(local.machine, "song.voc out.voc").exitStatus, 0);
+    ASSERT_EQ(RunDawdle(local.machine, {"song.voc", "out.voc"}).exitStatus, 0);
     EXPECT_EQ(local.clock.now(), c.ticks) << c.screenSeen << c.speakerHeard;
     EXPECT_EQ(local.speaker.notes(), c.notes) << c.screenSeen << c.speakerHeard;
     EXPECT_EQ(ReadFile("OUT.VOC"), target);
@@ -278,7 +279,7 @@ TEST_F(DawdleRun, EscapeInTheMiddleKeepsTheSegmentsWrittenSoFar) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), sound));
   m.input.addKey(kEscape, 100);
   m.input.addKey(charKey('Y'), 100);
-  ASSERT_EQ(Run("song.voc out.voc").exitStatus, 0);
+  ASSERT_EQ(Run({"song.voc", "out.voc"}).exitStatus, 0);
   Bytes target = ReadFile("OUT.VOC");
   std::vector<std::size_t> lengths =
       SegmentLengths(sound, Bytes(target.begin() + 32, target.end() - 1));
@@ -320,7 +321,7 @@ TEST_F(DawdleRun, TheKeepPromptAndTheDeletedMessageSitOnTheLastRow) {
       last = InteriorRow(local, 11);
       above = InteriorRow(local, 10);
     };
-    screen::ToolResult result = RunDawdle(local.machine, "song.voc " + c.target);
+    screen::ToolResult result = RunDawdle(local.machine, {"song.voc", c.target});
     EXPECT_EQ(result.exitStatus, 1) << c.target;
     EXPECT_FALSE(Exists(c.target)) << c.target;
     EXPECT_EQ(prompt, c.promptRow) << c.target;
@@ -342,7 +343,7 @@ TEST_F(DawdleRun, ATargetThatCannotBeDeletedAtTheAnswerNIsNotReportedAsDeleted) 
       m.input.addKey(charKey('n'));
     }
   };
-  screen::ToolResult result = Run("song.voc out.voc");
+  screen::ToolResult result = Run({"song.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, 3);
   EXPECT_EQ(result.reason.rfind("Cannot delete OUT.VOC", 0), 0u) << result.reason;
   EXPECT_EQ(shown.find("Deleted"), std::string::npos) << shown;
@@ -353,7 +354,7 @@ TEST_F(DawdleRun, AYesTypedAheadAnswersThePromptAtOnce) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), Wave(30000)));
   m.input.addKey(kEscape, 3);
   m.input.addKey(charKey('y'), 3);
-  ASSERT_EQ(Run("song.voc out.voc").exitStatus, 0);
+  ASSERT_EQ(Run({"song.voc", "out.voc"}).exitStatus, 0);
   EXPECT_TRUE(Exists("OUT.VOC"));
   EXPECT_TRUE(m.input.exhausted());
 }
@@ -361,7 +362,7 @@ TEST_F(DawdleRun, AYesTypedAheadAnswersThePromptAtOnce) {
 TEST_F(DawdleRun, APackedSourceIsRefusedWithItsNameAndAnEmptyTargetRemains) {
   WriteFile("P.VOC", tool_test::Concat(VocHeaderBytes(kTc11111, 1), Wave(500)));
   std::vector<std::string>& lastRow = WatchRow(11);
-  screen::ToolResult result = Run("p.voc out.voc");
+  screen::ToolResult result = Run({"p.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, 2);
   // The blanks take "Press [ESC]"; the short message leaves the label's last letter.
   EXPECT_EQ(lastRow.back(), Row(24, "P.VOC is a PACKED file.t"));
@@ -377,7 +378,7 @@ TEST_F(DawdleRun, ASourceNamedAlsoAsTargetBringsTheFormBackWithAnEmptyTarget) {
   m.input.addKeys({kEnter});
   m.input.addText("new.voc");
   m.input.addKeys({kEnter});
-  screen::ToolResult result = Run("song.voc ./Song.voc");
+  screen::ToolResult result = Run({"song.voc", "./Song.voc"});
   EXPECT_EQ(result.exitStatus, 0) << result.reason;
   EXPECT_EQ(ReadFile("SONG.VOC"), source);
   EXPECT_TRUE(Exists("NEW.VOC"));
@@ -386,7 +387,7 @@ TEST_F(DawdleRun, ASourceNamedAlsoAsTargetBringsTheFormBackWithAnEmptyTarget) {
 TEST_F(DawdleRun, NamesWithWildcardsDoNotPassTheExistenceTest) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), Wave(300)));
   m.input.addKeys({kEscape});
-  screen::ToolResult result = Run("*.voc out.voc");
+  screen::ToolResult result = Run({"*.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_FALSE(Exists("OUT.VOC"));
 }
@@ -395,16 +396,125 @@ TEST_F(DawdleRun, ATargetThatCannotBeOpenedStopsWithAMessageAndLeavesNoFile) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), Wave(300)));
   std::string shown;
   m.input.onPoll = [&] { shown = InteriorRow(m, 10) + InteriorRow(m, 11); };
-  screen::ToolResult result = Run("song.voc nodir/out.voc");
+  screen::ToolResult result = Run({"song.voc", "nodir/out.voc"});
   EXPECT_EQ(result.exitStatus, 3);
   EXPECT_NE(result.reason.find("NODIR/OUT.VOC"), std::string::npos) << result.reason;
   EXPECT_NE(shown.find("Cannot open NODIR/OUT.VOC"), std::string::npos) << shown;
   EXPECT_EQ(m.speaker.notes(), tool_test::kClosingTune);
 }
 
+// Each argument is one name, kept whole and matched on disk in any case; "/" begins an
+// absolute path; words beginning with "-" are switches up to "--". Every run reads its
+// source and writes its target, with the bytes a run on plain names gives.
+TEST_F(DawdleRun, NamesAsTheShellPassesThemReachTheirFilesWhole) {
+  const Bytes source = tool_test::Concat(VocHeaderBytes(kTc11111), Wave(4000));
+  WriteFile("SONG.VOC", source);
+  ASSERT_EQ(Run({"song.voc", "expected.voc"}).exitStatus, 0);
+  const Bytes expected = ReadFile("EXPECTED.VOC");
+  const std::string thirtyAs(30, 'A');
+  const std::string here = directory_.string();
+  struct Case {
+    Arguments arguments;
+    std::string source;    // as it is spelled on disk
+    std::string target;    // as it is spelled on disk afterwards
+    std::string bystander;  // a file whose name is close to the target's, left as it was
+  };
+  std::filesystem::create_directory("recordings");
+  for (const Case& c : std::vector<Case>{
+           {{"my song.voc", "my out.voc"}, "my song.voc", "MY OUT.VOC", ""},
+           {{here + "/my song.voc", here + "/abs.voc"}, "my song.voc", "ABS.VOC", ""},
+           {{"song.voc", "keep.voc"}, "song.voc", "keep.voc", ""},
+           {{"song.voc", thirtyAs + ".VOC"}, "song.voc", thirtyAs + ".VOC", thirtyAs},
+           {{"recordings/interview-2024-part1.voc", "recordings/interview-2024-part1-slow.voc"},
+            "recordings/interview-2024-part1.voc", "recordings/INTERVIEW-2024-PART1-SLOW.VOC", ""},
+           {{"--", "-my.voc", "-out.voc"}, "-my.voc", "-OUT.VOC", ""},
+           {{"-x", "song.voc", "--quiet", "switched.voc"}, "song.voc", "SWITCHED.VOC", ""},
+       }) {
+    SCOPED_TRACE(c.target);
+    WriteFile(c.source, source);
+    WriteFile("keep.voc", {1, 2, 3});
+    if (!c.bystander.empty()) WriteFile(c.bystander, {4, 5, 6});
+    MemoryMachine local;
+    screen::ToolResult result = RunDawdle(local.machine, c.arguments);
+    ASSERT_EQ(result.exitStatus, 0) << result.reason;
+    EXPECT_EQ(ReadFile(c.target), expected);
+    EXPECT_EQ(ReadFile(c.source), source);
+    if (!c.bystander.empty()) {
+      EXPECT_EQ(ReadFile(c.bystander), Bytes({4, 5, 6}));
+    }
+    std::filesystem::remove(c.target);
+  }
+  EXPECT_EQ(ReadFile("keep.voc"), Bytes({1, 2, 3}));
+  // No file came about under a name the tool made up, such as KEEP.VOC beside keep.voc.
+  EXPECT_EQ(tool_test::Listing(directory_),
+            (std::vector<std::string>{"-my.voc", thirtyAs, "EXPECTED.VOC", "SONG.VOC",
+                                      "keep.voc", "my song.voc", "recordings", "song.voc"}));
+}
+
+// Names typed into the form: a path longer than the field, which scrolls to show the end of
+// it, and letters beyond ASCII, which reach the disk in UTF-8 as the shell passes them.
+TEST_F(DawdleRun, NamesTypedIntoTheFormReachTheirFilesWhole) {
+  const Bytes source = tool_test::Concat(VocHeaderBytes(kTc11111), Wave(3000));
+  std::filesystem::create_directory("recordings");
+  WriteFile("recordings/interview-2024-part1.voc", source);
+  WriteFile("caf\xc3\xa9.voc", source);
+  struct Case {
+    std::string typedSource;  // in code page 437, as the keyboard gives it
+    std::string typedTarget;
+    std::string shownSource;  // the source field's 30 cells once the source is typed
+    std::string target;       // on disk
+  };
+  for (const Case& c : std::vector<Case>{
+           {"recordings/interview-2024-part1.voc", "recordings/slow-interview-2024-part1.voc",
+            "DINGS/INTERVIEW-2024-PART1.VOC", "recordings/SLOW-INTERVIEW-2024-PART1.VOC"},
+           {"caf\x82.voc", "slow caf\x82.voc", "CAF\x82.VOC", "SLOW CAF\xc3\xa9.VOC"},
+       }) {
+    SCOPED_TRACE(c.target);
+    MemoryMachine local;
+    std::vector<std::string> shown;  // every text the source field's cells showed
+    local.input.onPoll = [&] {
+      const std::string cells = InteriorRow(local, 2).substr(15, 30);
+      if (shown.empty() || shown.back() != cells) shown.push_back(cells);
+    };
+    local.input.addText(c.typedSource);
+    local.input.addKey(kEnter, 3);  // the form waits a few polls with the source typed
+    local.input.addText(c.typedTarget + "\r");
+    screen::ToolResult result = RunDawdle(local.machine, {});
+    ASSERT_EQ(result.exitStatus, 0) << result.reason;
+    const std::string view = (c.shownSource + std::string(30, ' ')).substr(0, 30);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), view), shown.end());
+    EXPECT_GT(ReadFile(c.target).size(), source.size());
+  }
+}
+
+// The field shows "??.VOC" for a name in characters the screen lacks; the name itself is
+// used while the field is not edited, and the text the field shows once it is.
+TEST_F(DawdleRun, ANameTheScreenCannotShowIsUsedAsGivenUntilItsFieldIsEdited) {
+  const std::string name = "\xe6\x97\xa5\xe6\x9c\xac.voc";
+  WriteFile(name, tool_test::Concat(VocHeaderBytes(kTc11111), Wave(3000)));
+  struct Case {
+    std::vector<machine::KeyCode> keys;  // then the target, typed
+    int exitStatus;
+    std::string reason;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{kEnter}, 0, ""},
+           {{machine::key::kHome, machine::key::kDelete, kEnter}, 4,
+            "the input ended while a key was awaited; the source ?.VOC does not exist"}}) {
+    MemoryMachine local;
+    local.input.addKeys(c.keys);
+    local.input.addText("out.voc\r");
+    screen::ToolResult result = RunDawdle(local.machine, {name});
+    EXPECT_EQ(result.exitStatus, c.exitStatus);
+    EXPECT_EQ(result.reason, c.reason);
+    EXPECT_EQ(Exists("OUT.VOC"), c.exitStatus == 0);
+    std::filesystem::remove("OUT.VOC");
+  }
+}
+
 TEST_F(DawdleRun, EscapeInTheFormEndsWithoutTouchingAnyFile) {
   m.input.addKeys({kEscape});
-  screen::ToolResult result = Run("");
+  screen::ToolResult result = Run({});
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_TRUE(std::filesystem::is_empty(directory_));
   EXPECT_EQ(m.speaker.notes(), tool_test::kClosingTune);
@@ -413,7 +523,7 @@ TEST_F(DawdleRun, EscapeInTheFormEndsWithoutTouchingAnyFile) {
 TEST_F(DawdleRun, InputThatEndsWhileAKeyIsAwaitedEndsTheTool) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), Wave(300)));
   m.input.addText("song.voc");
-  screen::ToolResult result = Run("");
+  screen::ToolResult result = Run({});
   EXPECT_EQ(result.exitStatus, 4);
   EXPECT_EQ(m.speaker.notes(), tool_test::kClosingTune);
 }

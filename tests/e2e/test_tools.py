@@ -70,6 +70,14 @@ class WorkingDirectory(unittest.TestCase):
         pane.send_text(f"echo PRIOR-$((6*7)); {command}; echo EXIT=$?")
         pane.send_keys("Enter")
 
+    def run_tool(self, program, arguments, keys=b"", user=None):
+        """The program run through pipes in the directory, as another user when one is named."""
+        command = [program, *arguments]
+        if user is not None:
+            command = ["setpriv", f"--reuid={user}", f"--regid={user}", "--clear-groups", *command]
+        return subprocess.run(command, input=keys, capture_output=True, cwd=self.directory,
+                              timeout=60)
+
     def assert_restored(self, pane, exit_status):
         text = pane.wait_for(f"EXIT={exit_status}")
         self.assertIn("PRIOR-42", text)
@@ -149,6 +157,29 @@ class RunTest(WorkingDirectory):
         delay = round(11111 * 250 / 1000)
         self.assertEqual(echo[:delay], self.speech[:delay])
         self.assertNotEqual(echo[delay:], self.speech[delay:])
+
+    def test_a_long_name_scrolls_in_its_thirty_cells(self):
+        os.mkdir(self.path("recordings"))
+        shutil.copy(self.path("SPEECH.VOC"), self.path("recordings/interview-2024-part1.voc"))
+        pane = self.shell()
+        self.start(pane, f"{shlex.quote(REPRISE)} recordings/interview-2024-part1.voc")
+        # The current field shows the end of the name, the cursor in the cell after it.
+        pane.wait_for("│DINGS/INTERVIEW-2024-PART1.VOC │")
+        self.assertEqual(pane.display("#{cursor_x},#{cursor_y}"), "53,10")
+        pane.send_keys("Home")
+        pane.wait_for("│RECORDINGS/INTERVIEW-2024-PART │")
+        self.assertEqual(pane.display("#{cursor_x},#{cursor_y}"), "23,10")
+        pane.send_keys("Tab")
+        pane.send_text("recordings/interview-2024-part1-echo.voc")
+        pane.wait_for("│/INTERVIEW-2024-PART1-ECHO.VOC │")
+        pane.send_keys("Enter")
+        pane.send_text("250")
+        pane.send_keys("Enter")
+        pane.send_text("30")
+        pane.send_keys("Enter")
+        self.assert_restored(pane, 0)
+        echo = samples_read_by_sox(self.path("recordings/INTERVIEW-2024-PART1-ECHO.VOC"))
+        self.assertEqual(len(echo), len(self.speech) + 1)
 
     def test_signals_end_the_tool_with_the_terminal_restored(self):
         for how, status in [("C-c", 130), ("TERM", 143), ("HUP", 129)]:
@@ -272,10 +303,6 @@ class TerminalTest(WorkingDirectory):
 
 
 class ScriptedTest(WorkingDirectory):
-    def run_tool(self, program, arguments, keys=b""):
-        return subprocess.run([program, *arguments], input=keys, capture_output=True,
-                              cwd=self.directory, timeout=60)
-
     def test_reprise_scripted_through_a_pipe(self):
         done = self.run_tool(REPRISE, ["speech.voc", "out.voc"], b"\r\r250\r30\r")
         self.assertEqual((done.returncode, done.stdout, done.stderr), (0, b"", b""))
@@ -422,6 +449,91 @@ class SignalTest(WorkingDirectory):
         self.assertEqual(done.returncode, 3, done.stderr)
         self.assertIn(b"File too large", done.stderr)
         self.assertFalse(os.path.exists(self.path("OUT.VOC")))
+
+
+class NamesTest(WorkingDirectory):
+    """Names as the shell passes them, through pipes: each argument one name, kept whole."""
+
+    def read(self, name):
+        with open(self.path(name), "rb") as file:
+            return file.read()
+
+    def test_names_with_blanks_absolute_paths_switches_and_long_paths(self):
+        done = self.run_tool(DAWDLE, ["SPEECH.VOC", "EXPECTED.VOC"])
+        self.assertEqual(done.returncode, 0, done.stderr)
+        expected = self.read("EXPECTED.VOC")
+        speech = self.read("SPEECH.VOC")
+        os.mkdir(self.path("recordings"))
+        for name in ["my song.voc", "-dash.voc", "recordings/interview-2024-part1.voc"]:
+            shutil.copy(self.path("SPEECH.VOC"), self.path(name))
+        with open(self.path("keep.voc"), "wb") as keep:
+            keep.write(b"old")
+        with open(self.path("A" * 30), "wb") as bystander:
+            bystander.write(b"not to be touched")
+        cases = [  # arguments, the target as spelled on disk
+            (["my song.voc", "my out.voc"], "MY OUT.VOC"),
+            ([self.path("my song.voc"), os.path.join(self.directory, "abs.voc")], "ABS.VOC"),
+            (["--", "-dash.voc", "-out.voc"], "-OUT.VOC"),
+            (["-x", "speech.voc", "--quiet", "switched.voc"], "SWITCHED.VOC"),
+            (["speech.voc", "keep.voc"], "keep.voc"),
+            (["speech.voc", "A" * 30 + ".VOC"], "A" * 30 + ".VOC"),
+            (["recordings/interview-2024-part1.voc", "recordings/interview-2024-part1-slow.voc"],
+             "recordings/INTERVIEW-2024-PART1-SLOW.VOC"),
+        ]
+        for arguments, target in cases:
+            with self.subTest(arguments=arguments):
+                done = self.run_tool(DAWDLE, arguments)
+                self.assertEqual((done.returncode, done.stderr), (0, b""))
+                self.assertEqual(self.read(target), expected)
+        self.assertEqual(self.read("A" * 30), b"not to be touched")
+        self.assertEqual(self.read("my song.voc"), speech)
+        self.assertFalse(os.path.exists(self.path("KEEP.VOC")))
+
+    def test_help_version_and_the_question_mark(self):
+        for program, name, title in [(DAWDLE, "DAWDLE", "Lentando! V. 1.0"),
+                                     (REPRISE, "REPRISE", "Repetita V. 1.0")]:
+            usage = f"Usage: {name} [SourceFile.VOC ] [TargetFile.VOC]\n\n\n".encode()
+            for arguments, output in [(["-h"], usage), (["--help"], usage), (["?"], usage),
+                                      (["speech.voc", "out.voc", "--help"], usage),
+                                      (["--version"], f"{title}\n".encode())]:
+                with self.subTest(program=name, arguments=arguments):
+                    done = self.run_tool(program, arguments)
+                    self.assertEqual((done.returncode, done.stdout, done.stderr), (0, output, b""))
+        self.assertEqual(sorted(os.listdir(self.directory)), ["SPEECH.VOC"])
+
+    def test_a_name_beyond_ascii_typed_in_the_form_finds_the_file_the_command_line_finds(self):
+        shutil.copy(self.path("SPEECH.VOC"), self.path("café.voc"))
+        done = self.run_tool(DAWDLE, ["café.voc", "command line.voc"])
+        self.assertEqual(done.returncode, 0, done.stderr)
+        done = self.run_tool(DAWDLE, [], "café.voc\rtyped café.voc\r".encode())
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(self.read("TYPED CAFé.VOC"), self.read("COMMAND LINE.VOC"))
+
+    def test_scripted_runs_say_why_the_form_came_back(self):
+        ended = "the input ended while a key was awaited"
+        cases = [
+            (DAWDLE, ["missing.voc", "out.voc"], b"",
+             f"dawdle: {ended}; the source MISSING.VOC does not exist"),
+            (REPRISE, ["speech.voc"], b"\r\r", f"reprise: {ended}; no target name was given"),
+            (DAWDLE, ["speech.voc", "./Speech.voc"], b"",
+             f"dawdle: {ended}; the source SPEECH.VOC and the target ./SPEECH.VOC are the same file"),
+            (REPRISE, ["speech.voc", "out.voc"], b"\r\r", f"reprise: {ended}"),
+        ]
+        for program, arguments, keys, reason in cases:
+            with self.subTest(arguments=arguments):
+                done = self.run_tool(program, arguments, keys)
+                self.assertEqual((done.returncode, done.stderr.decode()), (4, reason + "\n"))
+        self.assertEqual(sorted(os.listdir(self.directory)), ["SPEECH.VOC"])
+
+    def test_a_target_in_a_read_only_directory_is_refused_as_permission_denied(self):
+        os.mkdir(self.path("locked"), 0o555)
+        os.chmod(self.directory, 0o755)
+        # Root may write anywhere: the tool then runs as the user nobody.
+        user = 65534 if os.geteuid() == 0 else None
+        done = self.run_tool(DAWDLE, ["speech.voc", "locked/out.voc"], user=user)
+        self.assertEqual(done.returncode, 3)
+        self.assertEqual(done.stderr, b"dawdle: Cannot open LOCKED/OUT.VOC: Permission denied\n")
+        self.assertEqual(os.listdir(self.path("locked")), [])
 
 
 class ClosingTuneTest(WorkingDirectory):

@@ -122,6 +122,16 @@ class FileSizeLimit {
   void (*previousHandler_)(int) = nullptr;
 };
 
+// The names on disk of a directory, sorted.
+inline std::vector<std::string> Listing(const std::filesystem::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 // The 24-bit block length at offset 27.
 inline std::uint32_t BlockLength(const Bytes& file) {
   return file[27] | file[28] << 8 | file[29] << 16;
