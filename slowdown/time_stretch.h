@@ -29,6 +29,13 @@ struct Cut {
 // a sample above 128 gives the one-sample segment at `segmentStart`, so a run always ends.
 Cut CutSegment(std::span<const std::uint8_t> buffer, std::size_t segmentStart, std::size_t probeLength);
 
+// The 0-based index of the first sample of 128 or above in `samples`, where a forward search
+// ends; samples.size() when there is none.
+std::size_t FindRisingSample(std::span<const std::uint8_t> samples);
+
+// Bytes StretchSegment makes of a segment of `length` samples.
+std::int64_t StretchedLength(std::int64_t length);
+
 // Replaces out's contents with the stretched segment: 2S - 98 bytes (the segment up to its
 // last 98 samples, the cross-fade, the segment from its 99th sample on), or the segment
 // twice (2S bytes) when S <= 98. Reusing `out` avoids any allocation once it has grown.
