@@ -24,6 +24,7 @@ StretchState StreamingStretcher::feed(std::span<const std::uint8_t> samples) {
   while (!samples.empty() && state_ == StretchState::kNeedsInput) {
     std::int64_t missing = bufferEnd_ + chunkSize_ - window_.end();
     std::size_t taken = std::min(samples.size(), std::size_t(missing));
+    window_.dropBefore(longSegment_.active() ? longSegment_.firstUnwritten() : segmentStart_);
     window_.append(samples.first(taken));
     samples = samples.subspan(taken);
     advance();
@@ -44,7 +45,8 @@ void StreamingStretcher::advance() {
 
 // Takes the next chunk into the buffer behind the carry (the samples from the segment start
 // on); false while the chunk has not been fed whole and the data has not ended. At the end
-// the last chunk is what remains, and a refill after it takes nothing.
+// the last chunk is what remains, and a refill after it takes nothing. The samples before
+// the carry (before a long segment's first unwritten one) leave the window at the next feed.
 bool StreamingStretcher::refill() {
   std::int64_t remaining = window_.end() - bufferEnd_;
   if (!endOfData_ && remaining < chunkSize_) return false;
@@ -58,7 +60,6 @@ bool StreamingStretcher::refill() {
     }
   }
   bufferStart_ = segmentStart_;
-  window_.dropBefore(longSegment_.active() ? longSegment_.firstUnwritten() : bufferStart_);
   if (!exhausted_) bufferEnd_ += chunkSize_;
   probeLength_ = nominalLength_;
   return true;

@@ -65,7 +65,7 @@ class StreamingStretcher {
   bool endOfData_ = false;
 
   // The modelled buffer, [bufferStart_, bufferEnd_); the window holds its samples from the
-  // segment start on (from the first unwritten one of a long segment) and the next chunk's.
+  // carry's start on (from the first unwritten one of a long segment) and the next chunk's.
   std::int64_t bufferStart_ = 0;
   std::int64_t bufferEnd_ = 0;
   std::int64_t chunkSize_;

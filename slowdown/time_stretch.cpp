@@ -42,10 +42,6 @@ std::size_t FindRisingSample(std::span<const std::uint8_t> samples) {
   return static_cast<std::size_t>(rising - samples.begin());
 }
 
-std::int64_t StretchedLength(std::int64_t length) {
-  return length > std::int64_t(kRamp) ? 2 * length - std::int64_t(kRamp) : 2 * length;
-}
-
 int NominalLength(std::int32_t sampleRate) {
   return static_cast<int>(frame::RoundHalfEven(sampleRate * 28.0 / 1000.0));
 }

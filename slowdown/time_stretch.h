@@ -34,7 +34,9 @@ Cut CutSegment(std::span<const std::uint8_t> buffer, std::size_t segmentStart, s
 std::size_t FindRisingSample(std::span<const std::uint8_t> samples);
 
 // Bytes StretchSegment makes of a segment of `length` samples.
-std::int64_t StretchedLength(std::int64_t length);
+constexpr std::int64_t StretchedLength(std::int64_t length) {
+  return length > kRampLength ? 2 * length - kRampLength : 2 * length;
+}
 
 // Replaces out's contents with the stretched segment: 2S - 98 bytes (the segment up to its
 // last 98 samples, the cross-fade, the segment from its 99th sample on), or the segment
