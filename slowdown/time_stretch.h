@@ -1,7 +1,7 @@
 // The time-stretch engine of DAWDLE: cuts the sound data into segments of about 28 ms that
 // end where the waveform rises through the mid level 128, and writes each segment twice,
-// the two copies joined by a 98-sample cross-fade. Bytes in, bytes out: the run owns the
-// buffer, the probe length bookkeeping and the writes.
+// the two copies joined by a 98-sample cross-fade. Bytes in, bytes out: the streaming
+// stretcher owns the buffer, the probe length bookkeeping and the output.
 #pragma once
 
 #include <cstddef>
