@@ -1,7 +1,8 @@
 // Throughput of the two engines on the recorded speech of samples/SPEECH.VOC (11111 Hz):
-// the time stretch cuts and stretches 10240-byte buffers the way a run does, the delay line
-// mixes full chunks of 250 ms delays with a stop check after every sample. Bytes per second
-// count source bytes.
+// the streaming time stretch is fed 10240-byte chunks the way a run feeds it (and also long
+// silence, which it must take in time proportional to its length), the delay line mixes
+// full chunks of 250 ms delays with a stop check after every sample. Bytes per second count
+// source bytes.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -10,46 +11,63 @@
 
 #include "delay/delay_line.h"
 #include "samples/sound_data.h"
+#include "slowdown/streaming_stretcher.h"
 #include "slowdown/time_stretch.h"
 
 namespace {
 
-constexpr std::size_t kStretchBuffer = 10240;
+constexpr std::size_t kChunk = 10240;
 
 const std::vector<std::uint8_t>& Speech() {
   static const std::vector<std::uint8_t> speech = samples::ReadSoundData(VOC_SAMPLES_DIR "/SPEECH.VOC");
   return speech;
 }
 
-// Cuts one buffer into segments from its first byte to its last, stretching each one: the
-// probe is pulled back onto the last byte near the end, and a run-off takes the rest.
-std::size_t StretchBuffer(std::span<const std::uint8_t> buffer, std::size_t nominal, std::vector<std::uint8_t>& out) {
-  std::size_t written = 0;
-  std::size_t start = 1;
-  while (start <= buffer.size()) {
-    std::size_t probe = std::min(nominal, buffer.size() - start);
-    slowdown::Cut cut = slowdown::CutSegment(buffer, start, probe);
-    std::size_t next = cut.runOff ? buffer.size() + 1 : cut.nextStart;
-    slowdown::StretchSegment(buffer.subspan(start - 1, next - start), out);
-    written += out.size();
-    start = next;
+// Counts the stretched bytes; a repeat costs what a copy in memory would.
+class CountingSink : public slowdown::StretchSink {
+ public:
+  bool write(std::span<const std::uint8_t> bytes) override {
+    benchmark::DoNotOptimize(bytes.data());
+    written += bytes.size();
+    return true;
   }
-  return written;
+  bool repeat(std::int64_t, std::int64_t count) override {
+    written += std::size_t(count);
+    return true;
+  }
+  std::size_t written = 0;
+};
+
+// Feeds the sound to a streaming stretcher in 10240-byte chunks, as a run does (the stop
+// check included), `rounds` times over.
+std::size_t StretchInChunks(std::span<const std::uint8_t> sound, std::size_t rounds) {
+  CountingSink sink;
+  slowdown::StreamingStretcher stretcher(slowdown::NominalLength(11111), sink, [] { return false; });
+  for (std::size_t round = 0; round < rounds; ++round) {
+    for (std::size_t at = 0; at < sound.size(); at += kChunk) {
+      stretcher.feed(sound.subspan(at, std::min(kChunk, sound.size() - at)));
+    }
+  }
+  stretcher.finish();
+  return sink.written;
 }
 
 void BM_StretchSpeech(benchmark::State& state) {
   const std::span<const std::uint8_t> speech(Speech());
-  const std::size_t nominal = static_cast<std::size_t>(slowdown::NominalLength(11111));
-  std::vector<std::uint8_t> out;
-  for (auto _ : state) {
-    for (std::size_t at = 0; at < speech.size(); at += kStretchBuffer) {
-      std::size_t length = std::min(kStretchBuffer, speech.size() - at);
-      benchmark::DoNotOptimize(StretchBuffer(speech.subspan(at, length), nominal, out));
-    }
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(StretchInChunks(speech, 1));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * speech.size()));
 }
 BENCHMARK(BM_StretchSpeech);
+
+// Silence recorded at 127 has no rising crossing: the whole source is one segment, written
+// while it is read. The argument is the source size in MB.
+void BM_StretchSilence(benchmark::State& state) {
+  const std::vector<std::uint8_t> silence(1000000, 127);
+  const auto megabytes = static_cast<std::size_t>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(StretchInChunks(silence, megabytes));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * megabytes * silence.size()));
+}
+BENCHMARK(BM_StretchSilence)->Arg(4)->Arg(32)->Unit(benchmark::kMillisecond);
 
 // 250 ms at 11111 Hz: D = 2778, 7 blocks per chunk. Each chunk is copied in from the speech
 // before it is mixed (the copy is timed too).

@@ -1,5 +1,6 @@
-// Reading, writing, length and close on open handles. Writes collect in the handle's buffer
-// (see handle_table.h); everything that reads, moves the position or closes flushes first.
+// Reading (also at a given position), writing, cutting, length and close on open handles.
+// Writes collect in the handle's buffer (see handle_table.h); everything that reads, cuts,
+// moves the position or closes flushes first.
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -13,39 +14,55 @@
 namespace frame {
 namespace {
 
-// Reads until the span is full or the file ends; the bytes delivered, or -1 on an error
-// before any byte arrived.
-std::int32_t ReadFully(int descriptor, std::span<std::uint8_t> bytes) {
-  std::size_t delivered = 0;
-  while (delivered < bytes.size()) {
-    ssize_t got = read(descriptor, bytes.data() + delivered, bytes.size() - delivered);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) RecordSystemError(errno);
-    if (got <= 0) return delivered == 0 && got < 0 ? -1 : std::int32_t(delivered);
-    delivered += std::size_t(got);
-  }
-  return std::int32_t(delivered);
-}
-
 OpenFile* FlushedFile(FileHandle handle) {
   OpenFile* file = FindOpenFile(handle);
   if (file) FlushPending(*file);
   return file;
 }
 
-}  // namespace
-
-std::int32_t FileRead(FileHandle handle, ByteBuffer& buffer) {
+// Reads into the span until it is full or the file ends, `readSome(descriptor, destination,
+// count, delivered)` taking each piece: the bytes delivered, or -1 for an empty span and on
+// an error before any byte arrived. Waiting writes are flushed first; a short read is recorded.
+template <class ReadSome>
+std::int32_t ReadFully(FileHandle handle, std::span<std::uint8_t> bytes, ReadSome readSome) {
   ClearFailure();
-  if (buffer.empty()) {
+  if (bytes.empty()) {
     RecordFailure("empty buffer");
     return -1;
   }
   OpenFile* file = FlushedFile(handle);
   if (!file) return -1;
-  std::int32_t delivered = ReadFully(file->descriptor, buffer);
-  if (delivered >= 0 && std::size_t(delivered) < buffer.size()) RecordFailure("short read");
-  return delivered;
+  std::size_t delivered = 0;
+  while (delivered < bytes.size()) {
+    ssize_t got = readSome(file->descriptor, bytes.data() + delivered, bytes.size() - delivered,
+                           delivered);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) RecordSystemError(errno);
+    if (got < 0 && delivered == 0) return -1;
+    if (got <= 0) break;
+    delivered += std::size_t(got);
+  }
+  if (delivered < bytes.size()) RecordFailure("short read");
+  return std::int32_t(delivered);
+}
+
+}  // namespace
+
+std::int32_t FileRead(FileHandle handle, std::span<std::uint8_t> bytes) {
+  return ReadFully(handle, bytes, [](int descriptor, std::uint8_t* to, std::size_t count, std::size_t) {
+    return read(descriptor, to, count);
+  });
+}
+
+std::int32_t FileRead(FileHandle handle, ByteBuffer& buffer) {
+  return FileRead(handle, std::span<std::uint8_t>(buffer));
+}
+
+std::int32_t FileReadAt(FileHandle handle, std::int64_t position, std::span<std::uint8_t> bytes) {
+  return ReadFully(handle, bytes, [position](int descriptor, std::uint8_t* to, std::size_t count,
+                                             std::size_t done) {
+    return pread(descriptor, to, count, off_t(position + std::int64_t(done)));
+  });
 }
 
 bool FileWrite(FileHandle handle, std::span<const std::uint8_t> bytes) {
@@ -93,6 +110,18 @@ std::int32_t FileLength(FileHandle handle) {
     return -1;
   }
   return std::int32_t(end);
+}
+
+bool FileTruncate(FileHandle handle, std::int64_t length) {
+  ClearFailure();
+  OpenFile* file = FindOpenFile(handle);
+  if (!file || !FlushPending(*file)) return false;
+  if (ftruncate(file->descriptor, off_t(length)) != 0 ||
+      lseek(file->descriptor, off_t(length), SEEK_SET) != off_t(length)) {
+    RecordSystemError(errno);
+    return false;
+  }
+  return true;
 }
 
 void FileClose(FileHandle handle) {

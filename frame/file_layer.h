@@ -36,12 +36,18 @@ FileHandle FileOpenForReading(const std::string& name);
 // delivered, or -1 on an error or an empty buffer. A short read (end of file) keeps the tail
 // of the buffer as it was and records a failure.
 std::int32_t FileRead(FileHandle handle, ByteBuffer& buffer);
+std::int32_t FileRead(FileHandle handle, std::span<std::uint8_t> bytes);
+// Reads like FileRead, but from the file's byte `position` on; the position stays as it was.
+std::int32_t FileReadAt(FileHandle handle, std::int64_t position, std::span<std::uint8_t> bytes);
 // Writes every byte at the current position. The bytes may wait in the handle's buffer, so a
 // failure of the disk shows at a later FileWrite, at FileFlush or (recorded only) at FileClose.
 bool FileWrite(FileHandle handle, const ByteBuffer& buffer);
 bool FileWrite(FileHandle handle, std::span<const std::uint8_t> bytes);
 // Sends the bytes waiting in the handle's buffer to the disk; false if any were lost.
 bool FileFlush(FileHandle handle);
+// Cuts the file to `length` bytes, after sending the waiting writes, and moves the position
+// to its new end.
+bool FileTruncate(FileHandle handle, std::int64_t length);
 // The file's length; the position stays where it was. -1 on failure.
 std::int32_t FileLength(FileHandle handle);
 // Closes the handle. Handles 0 to 4 (as unsigned numbers) are refused as bad handles.

@@ -2,7 +2,8 @@
 // each step stored back to single precision; the factors are never formed as k x step.
 // Each faded sample is the exact product of the sample and its factor, rounded half to
 // even. Those products are the same for every segment, so they are worked out once, for
-// every sample value and ramp position, into two tables the cross-fade only looks up.
+// every sample value and ramp position, into two tables the cross-fade only looks up, and so
+// is the limit of their sums to 1..255.
 #include "slowdown/cross_fade.h"
 
 #include <algorithm>
@@ -36,9 +37,19 @@ FadeTable MakeFadeTable(float first, float step) {
   return table;
 }
 
+// Every sum of two faded samples (0..510) limited to 1..255.
+std::array<std::uint8_t, 2 * kSampleValues - 1> MakeLimitTable() {
+  std::array<std::uint8_t, 2 * kSampleValues - 1> table{};
+  for (std::size_t sum = 0; sum < table.size(); ++sum) {
+    table[sum] = static_cast<std::uint8_t>(std::clamp(int(sum), 1, 255));
+  }
+  return table;
+}
+
 struct FadeTables {
   FadeTable out = MakeFadeTable(1.0f, -kRampStep);
   FadeTable in = MakeFadeTable(0.0f, kRampStep);
+  std::array<std::uint8_t, 2 * kSampleValues - 1> limited = MakeLimitTable();
 };
 
 const FadeTables& Tables() {
@@ -51,8 +62,7 @@ const FadeTables& Tables() {
 void CrossFade(const std::uint8_t* fadingOut, const std::uint8_t* fadingIn, std::uint8_t* mixed) {
   const FadeTables& tables = Tables();
   for (int k = 0; k < kRampLength; ++k) {
-    int sum = tables.out[k][fadingOut[k]] + tables.in[k][fadingIn[k]];
-    mixed[k] = static_cast<std::uint8_t>(std::clamp(sum, 1, 255));
+    mixed[k] = tables.limited[tables.out[k][fadingOut[k]] + tables.in[k][fadingIn[k]]];
   }
 }
 

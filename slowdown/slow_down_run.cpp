@@ -1,20 +1,22 @@
-// The chunk and segment loop of DAWDLE. The input buffer holds the carry (the bytes not
-// yet placed in a segment) followed by the chunk read last; positions in it are 1-based.
-// A segment that runs off the buffer's end is searched again after the next refill, so
-// every source byte lands in exactly one segment, however long the segment grows.
+// DAWDLE's run: reads the sound data in chunks of 10240 bytes, shows the bytes read after
+// every read (also after the last one, which finds nothing more), and feeds the chunks to
+// the streaming stretcher, whose output goes to the target. The stretcher makes the
+// keyboard check before every cut; a run stopped inside a long segment cuts the target
+// back to the segments written whole.
 #include "slowdown/slow_down_run.h"
 
 #include <span>
-#include <vector>
 
 #include "frame/file_layer.h"
 #include "screen/number_text.h"
+#include "slowdown/streaming_stretcher.h"
+#include "slowdown/target_sink.h"
 #include "slowdown/time_stretch.h"
 
 namespace slowdown {
 namespace {
 
-constexpr std::int64_t kChunkSize = 10240;
+constexpr std::size_t kChunkSize = 10240;
 constexpr std::int16_t kValueColumn = 15;
 constexpr std::int16_t kSampleRateRow = 8;
 constexpr std::int16_t kFileLengthRow = 9;
@@ -23,37 +25,28 @@ constexpr std::int16_t kBytesReadRow = 10;
 class SlowDownRun {
  public:
   SlowDownRun(screen::ToolSession& session, std::int32_t sampleRate)
-      : s_(session), escapePressed_(session.beginEscapeChecks()),
-        nominalLength_(NominalLength(sampleRate)) {}
+      : s_(session), sink_(session.files.target, frame::kHeaderLength),
+        stretcher_(NominalLength(sampleRate), sink_, session.beginEscapeChecks()) {}
 
   screen::RunOutcome run(const frame::VocHeader& header, std::int32_t sampleRate);
 
  private:
   bool setUp(const frame::VocHeader& header, std::int32_t sampleRate);
-  bool refill();
-  bool segmentLoop();
-  bool writeSegment(std::int64_t nextStart);
-  std::int64_t length() const { return std::int64_t(input_.size()); }
+  bool stretchSource();
+  bool keepWholeSegments();
+  std::int64_t readSource(std::span<std::uint8_t> chunk);
   bool fail(const std::string& verb, const std::string& name);
 
   screen::ToolSession& s_;
-  screen::EscapeCheck escapePressed_;
-  std::int64_t nominalLength_;
-  std::int64_t probeLength_ = 0;
-  std::int64_t sourceLength_ = 0;
+  TargetSink sink_;
+  StreamingStretcher stretcher_;
   std::int64_t bytesRead_ = frame::kHeaderLength;
-  std::int64_t chunkSize_ = kChunkSize;
-  std::int64_t segmentStart_ = 1;
-  bool lastChunkRead_ = false;
-  bool sourceExhausted_ = false;
-  std::vector<std::uint8_t> input_;
-  frame::ByteBuffer chunk_;
-  std::vector<std::uint8_t> stretched_;
+  frame::ByteBuffer chunk_ = frame::ByteBuffer(kChunkSize);
   screen::RunOutcome outcome_;
 };
 
 screen::RunOutcome SlowDownRun::run(const frame::VocHeader& header, std::int32_t sampleRate) {
-  if (setUp(header, sampleRate) && refill() && segmentLoop() &&
+  if (setUp(header, sampleRate) && stretchSource() && keepWholeSegments() &&
       frame::WriteTerminator(s_.files.target) && frame::FileFlush(s_.files.target)) {
     return outcome_;
   }
@@ -64,67 +57,39 @@ screen::RunOutcome SlowDownRun::run(const frame::VocHeader& header, std::int32_t
 // Status values and the header copy; false when the source's length cannot be learnt.
 bool SlowDownRun::setUp(const frame::VocHeader& header, std::int32_t sampleRate) {
   s_.print(kValueColumn, kSampleRateRow, screen::NumberText(sampleRate));
-  sourceLength_ = frame::FileLength(s_.files.source);
-  if (sourceLength_ < 0) return fail("read", s_.sourceName);
-  s_.print(kValueColumn, kFileLengthRow, screen::NumberText(sourceLength_));
+  std::int64_t sourceLength = frame::FileLength(s_.files.source);
+  if (sourceLength < 0) return fail("read", s_.sourceName);
+  s_.print(kValueColumn, kFileLengthRow, screen::NumberText(sourceLength));
   return frame::WriteVocHeader(s_.files.target, header);
 }
 
-// Keeps the carry, reads the next chunk behind it and shows the bytes read.
-bool SlowDownRun::refill() {
-  std::int64_t remainingBytes = sourceLength_ - bytesRead_;
-  if (remainingBytes <= 0) sourceExhausted_ = true;
-  if (chunkSize_ > remainingBytes && !lastChunkRead_) {
-    lastChunkRead_ = true;
-    if (remainingBytes > 0) {
-      chunkSize_ = remainingBytes;
-    } else {
-      sourceExhausted_ = true;
+// Reads and feeds chunks until the stretcher has finished or stopped; a chunk shorter than
+// 10240 bytes ends the data. False on a file error.
+bool SlowDownRun::stretchSource() {
+  StretchState state = StretchState::kNeedsInput;
+  while (state == StretchState::kNeedsInput) {
+    std::int64_t delivered = readSource(chunk_);
+    if (delivered < 0) return fail("read", s_.sourceName);
+    bytesRead_ += delivered;
+    s_.print(kValueColumn, kBytesReadRow, screen::NumberText(bytesRead_));
+    state = stretcher_.feed(std::span(chunk_).first(std::size_t(delivered)));
+    if (state == StretchState::kNeedsInput && std::size_t(delivered) < kChunkSize) {
+      state = stretcher_.finish();
     }
   }
-  input_.erase(input_.begin(), input_.begin() + std::min(segmentStart_ - 1, length()));
-  if (!sourceExhausted_) {
-    chunk_.resize(std::size_t(chunkSize_));
-    if (frame::FileRead(s_.files.source, chunk_) != chunkSize_) return fail("read", s_.sourceName);
-    input_.insert(input_.end(), chunk_.begin(), chunk_.end());
-    bytesRead_ += chunkSize_;
-  }
-  s_.print(kValueColumn, kBytesReadRow, screen::NumberText(bytesRead_));
-  segmentStart_ = 1;
-  probeLength_ = nominalLength_;
-  return true;
+  outcome_.aborted = state == StretchState::kStopped;
+  return state != StretchState::kFailed;
 }
 
-// Cuts and writes segments until the data is used up or ESC; false on a file error.
-bool SlowDownRun::segmentLoop() {
-  while (!(sourceExhausted_ && segmentStart_ > length())) {
-    if (escapePressed_()) {
-      outcome_.aborted = true;
-      return true;
-    }
-    if (sourceExhausted_ && length() < probeLength_) probeLength_ = length() - 1;
-    Cut cut = CutSegment(input_, std::size_t(segmentStart_), std::size_t(probeLength_));
-    if (cut.runOff && !sourceExhausted_) {
-      if (!refill()) return false;
-      continue;
-    }
-    if (!writeSegment(cut.runOff ? length() + 1 : std::int64_t(cut.nextStart))) return false;
-    if (sourceExhausted_ && segmentStart_ > length()) continue;
-    if (segmentStart_ >= chunkSize_) {
-      if (!refill()) return false;
-      continue;
-    }
-    if (segmentStart_ + probeLength_ >= length()) probeLength_ = length() - segmentStart_;
-  }
-  return true;
+// After a stop: the target keeps only the segments written whole.
+bool SlowDownRun::keepWholeSegments() {
+  return !outcome_.aborted || sink_.cutBackTo(stretcher_.completedOutput());
 }
 
-bool SlowDownRun::writeSegment(std::int64_t nextStart) {
-  std::span<const std::uint8_t> segment(input_.data() + segmentStart_ - 1,
-                                        std::size_t(nextStart - segmentStart_));
-  StretchSegment(segment, stretched_);
-  segmentStart_ = nextStart;
-  return frame::FileWrite(s_.files.target, std::span<const std::uint8_t>(stretched_));
+// The next bytes of the sound data, as many as the chunk holds unless the data ends first:
+// the number delivered, or -1 when the source cannot be read.
+std::int64_t SlowDownRun::readSource(std::span<std::uint8_t> chunk) {
+  return frame::FileRead(s_.files.source, chunk);
 }
 
 bool SlowDownRun::fail(const std::string& verb, const std::string& name) {

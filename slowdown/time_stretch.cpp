@@ -17,10 +17,9 @@ constexpr std::size_t kRamp = kRampLength;
 // next segment; none up to the end of the buffer is run-off.
 Cut SearchForward(std::span<const std::uint8_t> buffer, std::size_t probe) {
   if (probe >= buffer.size()) return {true, 0};
-  auto rising = std::find_if(buffer.begin() + probe, buffer.end(),
-                             [](std::uint8_t sample) { return sample >= kMidLevel; });
-  if (rising == buffer.end()) return {true, 0};
-  return {false, static_cast<std::size_t>(rising - buffer.begin()) + 1};
+  std::size_t rising = probe + FindRisingSample(buffer.subspan(probe));
+  if (rising == buffer.size()) return {true, 0};
+  return {false, rising + 1};
 }
 
 // Backward search: the last position between `segmentStart` and `probe` (both excluded)
@@ -36,6 +35,12 @@ Cut SearchBackward(std::span<const std::uint8_t> buffer, std::size_t segmentStar
 }
 
 }  // namespace
+
+std::size_t FindRisingSample(std::span<const std::uint8_t> samples) {
+  auto rising = std::find_if(samples.begin(), samples.end(),
+                             [](std::uint8_t sample) { return sample >= kMidLevel; });
+  return static_cast<std::size_t>(rising - samples.begin());
+}
 
 int NominalLength(std::int32_t sampleRate) {
   return static_cast<int>(frame::RoundHalfEven(sampleRate * 28.0 / 1000.0));

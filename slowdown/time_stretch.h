@@ -1,7 +1,7 @@
 // The time-stretch engine of DAWDLE: cuts the sound data into segments of about 28 ms that
 // end where the waveform rises through the mid level 128, and writes each segment twice,
-// the two copies joined by a 98-sample cross-fade. Bytes in, bytes out: the run owns the
-// buffer, the probe length bookkeeping and the writes.
+// the two copies joined by a 98-sample cross-fade. Bytes in, bytes out: the streaming
+// stretcher owns the buffer, the probe length bookkeeping and the output.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +28,15 @@ struct Cut {
 // rising crossing of the mid level. Segments have no length limit. A probe length of 0 on
 // a sample above 128 gives the one-sample segment at `segmentStart`, so a run always ends.
 Cut CutSegment(std::span<const std::uint8_t> buffer, std::size_t segmentStart, std::size_t probeLength);
+
+// The 0-based index of the first sample of 128 or above in `samples`, where a forward search
+// ends; samples.size() when there is none.
+std::size_t FindRisingSample(std::span<const std::uint8_t> samples);
+
+// Bytes StretchSegment makes of a segment of `length` samples.
+constexpr std::int64_t StretchedLength(std::int64_t length) {
+  return length > kRampLength ? 2 * length - kRampLength : 2 * length;
+}
 
 // Replaces out's contents with the stretched segment: 2S - 98 bytes (the segment up to its
 // last 98 samples, the cross-fade, the segment from its 99th sample on), or the segment

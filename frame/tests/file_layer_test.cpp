@@ -278,16 +278,55 @@ TEST_F(Files, BufferedWritesReachTheFileInOrderBeforeALengthReadOrClose) {
   EXPECT_EQ(ReadFile("data"), expected);
 }
 
+TEST_F(Files, APositionedReadSeesWaitingWritesAndLeavesThePosition) {
+  WriteFile("data", AsText(Bytes(20, 100)));
+  FileHandle handle = FileOpen("data");
+  EXPECT_TRUE(FileWrite(handle, Bytes(10, 0)));  // still waiting in the write buffer
+  ByteBuffer read(8);
+  EXPECT_EQ(FileReadAt(handle, 6, read), 8);
+  EXPECT_EQ(LastFailureReason(), "");
+  ByteBuffer expected = Bytes(4, 6);
+  ByteBuffer beyond = Bytes(4, 110);
+  expected.insert(expected.end(), beyond.begin(), beyond.end());
+  EXPECT_EQ(read, expected);
+  EXPECT_EQ(FileReadAt(handle, 16, read), 4);  // the end of the file
+  EXPECT_NE(LastFailureReason(), "");
+  ByteBuffer next(3);
+  EXPECT_EQ(FileRead(handle, std::span<std::uint8_t>(next)), 3);
+  EXPECT_EQ(next, Bytes(3, 110));
+  FileClose(handle);
+}
+
+TEST_F(Files, TruncatingSendsWaitingWritesCutsTheFileAndWritesOnAtItsNewEnd) {
+  WriteFile("data", AsText(Bytes(20, 100)));
+  FileHandle handle = FileOpen("data");
+  EXPECT_TRUE(FileWrite(handle, Bytes(10, 0)));
+  EXPECT_TRUE(FileTruncate(handle, 6));
+  EXPECT_EQ(LastFailureReason(), "");
+  EXPECT_EQ(FileLength(handle), 6);
+  EXPECT_TRUE(FileWrite(handle, ByteBuffer{'x'}));
+  FileClose(handle);
+  EXPECT_EQ(ReadFile("data"), AsText(Bytes(6, 0)) + "x");
+  EXPECT_FALSE(FileTruncate(handle, 0));
+  EXPECT_NE(LastFailureReason(), "");
+  FileHandle reading = FileOpenForReading("data");
+  EXPECT_FALSE(FileTruncate(reading, 0));
+  FileClose(reading);
+  EXPECT_EQ(ReadFile("data"), AsText(Bytes(6, 0)) + "x");
+}
+
 TEST_F(Files, EmptyBuffersAndUnknownHandlesFail) {
   WriteFile("data", "abc");
   FileHandle handle = FileOpen("data");
   ByteBuffer empty;
   EXPECT_EQ(FileRead(handle, empty), -1);
+  EXPECT_EQ(FileReadAt(handle, 0, empty), -1);
   EXPECT_FALSE(FileWrite(handle, empty));
   FileClose(handle);
   ByteBuffer buffer(3);
   for (FileHandle stale : {handle, kNoHandle, FileHandle(1000)}) {
     EXPECT_EQ(FileRead(stale, buffer), -1);
+    EXPECT_EQ(FileReadAt(stale, 0, buffer), -1);
     EXPECT_FALSE(FileWrite(stale, buffer));
     EXPECT_EQ(FileLength(stale), -1);
     FileClose(stale);

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "machine/memory/memory_machine.h"
+#include "slowdown/tests/designed_loop.h"
 #include "slowdown/time_stretch.h"
 #include "tests/support/tool_fixture.h"
 
@@ -39,8 +41,29 @@ class DawdleRun : public tool_test::InTemporaryDirectory {
     };
     return seen;
   }
+  // Types ESC and then Y at the first keyboard check of the run for which `when(check,
+  // bytesRead)` holds (checks counted from 1, the bytes read as shown); `escapeCheck` then
+  // holds that check's number. The run's checks are its polls from the first showing of the
+  // bytes read on: every refill shows them before its first cut.
+  void EscapeWhen(std::function<bool(std::int64_t, std::int64_t)> when) {
+    m.input.onPoll = [this, when] {
+      std::string row = InteriorRow(m, 10);
+      std::string shown = row.substr(15, 8);
+      if (escapeCheck != 0 || row.substr(3, 11) != "Bytes Read:" ||
+          shown.find_first_not_of(' ') == std::string::npos) {
+        return;
+      }
+      if (!when(++checks_, std::stoll(shown))) return;
+      escapeCheck = checks_;
+      m.input.addKeys({kEscape, charKey('y')});
+    };
+  }
   MemoryMachine m;
   std::vector<std::string> seen;
+  std::int64_t escapeCheck = 0;
+
+ private:
+  std::int64_t checks_ = 0;
 };
 
 TEST_F(DawdleRun, AQuestionMarkPrintsTheUsageAndEndsWithTheTuneAndNoWindow) {
@@ -89,45 +112,14 @@ TEST_F(DawdleRun, AFinishedRunWritesHeaderStretchedDataTerminatorAndTheLength) {
   EXPECT_EQ(ReadFile("SONG.VOC"), tool_test::Concat(VocHeaderBytes(kTc11111, 0, 12345), sound));
 }
 
-// Splits the target's sound data back into the stretched segments of the source, from
-// the start, until the data is used up: every source sample must land in exactly one
-// segment, in order, and nothing else be written. Empty when the data does not split.
-// A short segment can match by chance (two equal samples look like one written twice),
-// so a choice that leads nowhere is taken back and the next length tried.
-std::vector<std::size_t> SegmentLengths(const Bytes& source, const Bytes& data) {
-  auto outputSize = [](std::size_t s) { return s > 98 ? 2 * s - 98 : 2 * s; };
-  std::vector<std::size_t> lengths;
-  std::vector<std::uint8_t> candidate;
-  std::size_t in = 0, out = 0, tryFrom = 1;
-  while (out < data.size()) {
-    std::size_t found = 0;
-    for (std::size_t s = tryFrom; in + s <= source.size() && !found; ++s) {
-      std::size_t size = outputSize(s);
-      // Cheap test first: the output of a segment ends with the segment's last sample.
-      if (out + size > data.size() || data[out + size - 1] != source[in + s - 1]) continue;
-      StretchSegment(std::span(source).subspan(in, s), candidate);
-      if (std::equal(candidate.begin(), candidate.end(), data.begin() + long(out))) found = s;
-    }
-    if (found) {
-      lengths.push_back(found);
-      in += found;
-      out += outputSize(found);
-      tryFrom = 1;
-      continue;
-    }
-    if (lengths.empty()) return {};
-    tryFrom = lengths.back() + 1;
-    in -= lengths.back();
-    out -= outputSize(lengths.back());
-    lengths.pop_back();
-  }
-  return lengths;
-}
+// The target's sound data: between the header record and the terminator byte.
+Bytes SoundData(const Bytes& target) { return Bytes(target.begin() + 32, target.end() - 1); }
 
-std::size_t Sum(const std::vector<std::size_t>& values) {
-  std::size_t sum = 0;
-  for (std::size_t v : values) sum += v;
-  return sum;
+// What the designed chunk loop writes for the sound at the time constant's sample rate.
+Bytes Designed(const Bytes& sound, std::uint8_t timeConstant,
+               const std::function<bool()>& stop = [] { return false; }) {
+  int sampleRate = int(1000000.0 / (256 - timeConstant) + 0.5);
+  return testing::DesignedLoopOutput(sound, NominalLength(sampleRate), stop);
 }
 
 TEST_F(DawdleRun, TheTargetIsTheSourceCutIntoSegmentsOfAboutTwentyEightMilliseconds) {
@@ -140,13 +132,12 @@ TEST_F(DawdleRun, TheTargetIsTheSourceCutIntoSegmentsOfAboutTwentyEightMilliseco
     sound.back() = 0;  // the usual terminator byte, processed as the last sample
     WriteFile("IN.VOC", tool_test::Concat(VocHeaderBytes(c.timeConstant), sound));
     ASSERT_EQ(Run({"in.voc", "out.voc"}).exitStatus, 0);
-    Bytes target = ReadFile("OUT.VOC");
-    Bytes data(target.begin() + 32, target.end() - 1);
-    std::vector<std::size_t> lengths = SegmentLengths(sound, data);
-    ASSERT_EQ(Sum(lengths), sound.size()) << int(c.timeConstant);
+    Bytes data = SoundData(ReadFile("OUT.VOC"));
+    ASSERT_EQ(data, Designed(sound, c.timeConstant)) << int(c.timeConstant);
+    // Every segment longer than the cross-fade adds all but 98 of its samples.
+    double segments = double(2 * sound.size() - data.size()) / 98.0;
     double nominal = NominalLength(int(1000000.0 / (256 - c.timeConstant) + 0.5));
-    double mean = double(c.soundBytes) / double(lengths.size());
-    EXPECT_NEAR(mean, nominal, nominal * 0.35) << int(c.timeConstant);
+    EXPECT_NEAR(double(c.soundBytes) / segments, nominal, nominal * 0.35) << int(c.timeConstant);
     EXPECT_EQ(data.back(), 0);
   }
 }
@@ -171,26 +162,33 @@ TEST_F(DawdleRun, TheLastChunkHoldsWhatRemainsAndBytesReadEndsAtTheFileLength) {
     };
     ASSERT_EQ(RunDawdle(local.machine, {"song.voc", "out.voc"}).exitStatus, 0);
     EXPECT_EQ(values, c.bytesRead) << c.soundBytes;
-    Bytes target = ReadFile("OUT.VOC");
-    EXPECT_EQ(Sum(SegmentLengths(sound, Bytes(target.begin() + 32, target.end() - 1))),
-              c.soundBytes);
+    EXPECT_EQ(SoundData(ReadFile("OUT.VOC")), Designed(sound, kTc11111)) << c.soundBytes;
   }
 }
 
 TEST_F(DawdleRun, AWriteThatFailsStopsTheRunAndLeavesNoTarget) {
-  WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), Wave(200000)));
-  std::string shown;
-  m.input.onPoll = [&] { shown = InteriorRow(m, 10) + InteriorRow(m, 11); };
-  screen::ToolResult result;
-  {
-    tool_test::FileSizeLimit fullDisk(100000);
-    result = Run({"song.voc", "out.voc"});
+  struct Case {
+    Bytes sound;
+    rlim_t limit;
+  };
+  // Speech, the first copy of a long silence, and its second copy read back from the target.
+  for (const Case& c : {Case{Wave(200000), 100000}, {Bytes(300000, 127), 100000},
+                        {Bytes(300000, 127), 400000}}) {
+    WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), c.sound));
+    MemoryMachine local;
+    std::string shown;
+    local.input.onPoll = [&] { shown = InteriorRow(local, 10) + InteriorRow(local, 11); };
+    screen::ToolResult result;
+    {
+      tool_test::FileSizeLimit fullDisk(c.limit);
+      result = RunDawdle(local.machine, {"song.voc", "out.voc"});
+    }
+    EXPECT_EQ(result.exitStatus, 3) << c.limit;
+    EXPECT_EQ(result.reason.rfind("Cannot write OUT.VOC", 0), 0u) << result.reason;
+    EXPECT_NE(shown.find("Cannot write OUT.VOC"), std::string::npos) << shown;
+    EXPECT_FALSE(Exists("OUT.VOC"));
+    EXPECT_TRUE(Exists("SONG.VOC"));
   }
-  EXPECT_EQ(result.exitStatus, 3);
-  EXPECT_EQ(result.reason.rfind("Cannot write OUT.VOC", 0), 0u) << result.reason;
-  EXPECT_NE(shown.find("Cannot write OUT.VOC"), std::string::npos) << shown;
-  EXPECT_FALSE(Exists("OUT.VOC"));
-  EXPECT_TRUE(Exists("SONG.VOC"));
 }
 
 TEST_F(DawdleRun, ASourceOfOneZeroSampleGivesTwoZerosAndTheTerminator) {
@@ -206,20 +204,17 @@ TEST_F(DawdleRun, ASourceWhoseLastByteLiesAbove128EndsWithEverySampleWritten) {
   sound.back() = 200;
   WriteFile("HIGH.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), sound));
   ASSERT_EQ(Run({"high.voc", "out.voc"}).exitStatus, 0);
-  Bytes target = ReadFile("OUT.VOC");
-  EXPECT_EQ(Sum(SegmentLengths(sound, Bytes(target.begin() + 32, target.end() - 1))),
-            sound.size());
+  EXPECT_EQ(SoundData(ReadFile("OUT.VOC")), Designed(sound, kTc11111));
 }
 
 TEST_F(DawdleRun, ALongSilenceBelowTheMidLevelBecomesOneSegmentWhateverItsLength) {
-  Bytes sound(40000, 127);
+  Bytes sound(400000, 127);
   sound.back() = 0;
   WriteFile("QUIET.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), sound));
   ASSERT_EQ(Run({"quiet.voc", "out.voc"}).exitStatus, 0);
-  Bytes target = ReadFile("OUT.VOC");
   std::vector<std::uint8_t> expected;
   StretchSegment(sound, expected);
-  EXPECT_EQ(Bytes(target.begin() + 32, target.end() - 1), expected);
+  EXPECT_EQ(SoundData(ReadFile("OUT.VOC")), expected);
 }
 
 TEST_F(DawdleRun, EscapeBeforeTheFirstSegmentKeepsA33ByteTargetOnYes) {
@@ -277,16 +272,28 @@ TEST_F(DawdleRun, WaitsThatNobodyCanPerceiveTakeNoTicks) {
 TEST_F(DawdleRun, EscapeInTheMiddleKeepsTheSegmentsWrittenSoFar) {
   Bytes sound = Wave(60000);
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), sound));
-  m.input.addKey(kEscape, 100);
-  m.input.addKey(charKey('Y'), 100);
+  EscapeWhen([](std::int64_t check, std::int64_t) { return check == 100; });
   ASSERT_EQ(Run({"song.voc", "out.voc"}).exitStatus, 0);
   Bytes target = ReadFile("OUT.VOC");
-  std::vector<std::size_t> lengths =
-      SegmentLengths(sound, Bytes(target.begin() + 32, target.end() - 1));
-  // One keyboard check before every cut: the 100th saw ESC, so at most 99 segments
-  // were written, fewer when a cut ran off the buffer and was repeated after a refill.
-  EXPECT_LE(lengths.size(), 99u);
-  EXPECT_GE(lengths.size(), 90u);
+  testing::StopAtCheck stop{100};
+  Bytes kept = Designed(sound, kTc11111, stop.check());
+  EXPECT_EQ(SoundData(target), kept);
+  EXPECT_GT(kept.size(), 40000u);  // about 99 segments of 311 samples
+  EXPECT_EQ(tool_test::BlockLength(target), target.size() - 31);
+  EXPECT_EQ(target.back(), 0);
+}
+
+TEST_F(DawdleRun, EscapeInsideALongSilenceKeepsOnlyTheSegmentsBeforeIt) {
+  Bytes sound = tool_test::Concat(tool_test::Concat(Wave(3000), Bytes(300000, 127)), Wave(3000));
+  WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), sound));
+  EscapeWhen([](std::int64_t, std::int64_t bytesRead) { return bytesRead > 200000; });
+  ASSERT_EQ(Run({"song.voc", "out.voc"}).exitStatus, 0);
+  Bytes target = ReadFile("OUT.VOC");
+  testing::StopAtCheck stop{escapeCheck};
+  Bytes kept = Designed(sound, kTc11111, stop.check());
+  EXPECT_EQ(SoundData(target), kept);
+  EXPECT_GT(kept.size(), 2000u);  // the segments of the speech before the silence
+  EXPECT_LT(kept.size(), 6000u);  // and nothing of the silence
   EXPECT_EQ(tool_test::BlockLength(target), target.size() - 31);
   EXPECT_EQ(target.back(), 0);
 }

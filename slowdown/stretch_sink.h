@@ -1,0 +1,21 @@
+// Where the streaming stretcher hands its output: bytes to append, and repeats of bytes it
+// handed out before. A segment too long to hold is written partly as a repeat, so the
+// receiver (the target file, or a buffer in memory) must be able to read back what it got.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace slowdown {
+
+class StretchSink {
+ public:
+  virtual ~StretchSink() = default;
+  // Appends the bytes; false when they could not be written.
+  virtual bool write(std::span<const std::uint8_t> bytes) = 0;
+  // Appends again the `count` output bytes that start at the 0-based output position `from`
+  // (all of them written before); false when they could not be read back or written.
+  virtual bool repeat(std::int64_t from, std::int64_t count) = 0;
+};
+
+}  // namespace slowdown
