@@ -97,6 +97,10 @@ class Keyboard {
     countdown_ = 1;
   }
 
+  // Makes the next keyWaiting() ask the source, which looks at the input no more often than
+  // its own interval allows: for loops whose polls can lie far apart in time.
+  void askAtNextPoll() { countdown_ = 1; }
+
   // How many of the following keyWaiting() calls will certainly find no key without
   // asking the source; a caller that polls in a tight loop may skip that many.
   unsigned quietPolls() const { return keys_.empty() ? countdown_ - 1 : 0; }

@@ -72,6 +72,9 @@ bool SlowDownRun::stretchSource() {
     if (delivered < 0) return fail("read", s_.sourceName);
     bytesRead_ += delivered;
     s_.print(kValueColumn, kBytesReadRow, screen::NumberText(bytesRead_));
+    // Sound without a rising crossing gives one check a chunk, so polls that the keyboard
+    // would skip can lie far apart: each chunk lets it look.
+    s_.machine.keyboard.askAtNextPoll();
     state = stretcher_.feed(std::span(chunk_).first(std::size_t(delivered)));
     if (state == StretchState::kNeedsInput && std::size_t(delivered) < kChunkSize) {
       state = stretcher_.finish();

@@ -298,6 +298,17 @@ TEST_F(DawdleRun, EscapeInsideALongSilenceKeepsOnlyTheSegmentsBeforeIt) {
   EXPECT_EQ(target.back(), 0);
 }
 
+// A keyboard that asks for input only every 16384 polls, as on a terminal, still looks once
+// a chunk inside sound without a rising crossing, where a check comes only once a chunk.
+TEST_F(DawdleRun, EscapeInsideALongSilenceIsSeenWithinAFewChunksOnAKeyboardThatPollsRarely) {
+  WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), Bytes(2000000, 127)));
+  MemoryMachine local(16384);
+  local.input.addKey(kEscape, 5);
+  local.input.addKey(charKey('y'), 5);
+  ASSERT_EQ(RunDawdle(local.machine, {"song.voc", "out.voc"}).exitStatus, 0);
+  EXPECT_EQ(ReadFile("OUT.VOC").size(), 33u);
+}
+
 std::string Row(int blanks, const std::string& text) {
   return (std::string(std::size_t(blanks), ' ') + text + std::string(49, ' ')).substr(0, 49);
 }
