@@ -25,8 +25,6 @@
 namespace frame {
 namespace {
 
-constexpr std::uint8_t kContinuationBlockType = 2;
-constexpr std::int64_t kBlockHeaderLength = 4;
 // The first byte after the first block when that block is filled to the limit.
 constexpr std::int64_t kFullFirstBlockEnd = kTimeConstantOffset + kMaxBlockLength;
 constexpr std::size_t kMoveChunkSize = 1 << 20;

@@ -35,17 +35,21 @@ OpenFile* FlushedFile(FileHandle handle) {
 
 }  // namespace
 
-std::int32_t FileRead(FileHandle handle, ByteBuffer& buffer) {
+std::int32_t FileRead(FileHandle handle, std::span<std::uint8_t> bytes) {
   ClearFailure();
-  if (buffer.empty()) {
+  if (bytes.empty()) {
     RecordFailure("empty buffer");
     return -1;
   }
   OpenFile* file = FlushedFile(handle);
   if (!file) return -1;
-  std::int32_t delivered = ReadFully(file->descriptor, buffer);
-  if (delivered >= 0 && std::size_t(delivered) < buffer.size()) RecordFailure("short read");
+  std::int32_t delivered = ReadFully(file->descriptor, bytes);
+  if (delivered >= 0 && std::size_t(delivered) < bytes.size()) RecordFailure("short read");
   return delivered;
+}
+
+std::int32_t FileRead(FileHandle handle, ByteBuffer& buffer) {
+  return FileRead(handle, std::span<std::uint8_t>(buffer));
 }
 
 bool FileWrite(FileHandle handle, std::span<const std::uint8_t> bytes) {

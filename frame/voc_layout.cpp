@@ -15,6 +15,14 @@ VocHeader ReadVocHeader(FileHandle source) {
   return header;
 }
 
+std::int64_t LengthFieldValue(std::span<const std::uint8_t, 3> field) {
+  return std::int64_t(field[0]) | std::int64_t(field[1]) << 8 | std::int64_t(field[2]) << 16;
+}
+
+std::int64_t FirstBlockLength(const VocHeader& header) {
+  return LengthFieldValue(std::span<const std::uint8_t, 3>(header.data() + kBlockLengthOffset, 3));
+}
+
 bool IsPackedSource(const VocHeader& header) { return header[kPackOffset] != 0; }
 
 std::int32_t SampleRateOf(const VocHeader& header) {
