@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frame/file_layer.h"
+#include "frame/sound_stream.h"
 #include "screen/number_text.h"
 #include "slowdown/time_stretch.h"
 
@@ -22,9 +23,11 @@ constexpr std::int16_t kBytesReadRow = 10;
 
 class SlowDownRun {
  public:
-  SlowDownRun(screen::ToolSession& session, std::int32_t sampleRate)
+  SlowDownRun(screen::ToolSession& session, const frame::VocHeader& header,
+              std::int32_t sampleRate)
       : s_(session), escapePressed_(session.escapeCheck()),
-        nominalLength_(NominalLength(sampleRate)) {}
+        nominalLength_(NominalLength(sampleRate)),
+        sound_(session.files.source, frame::FirstBlockLength(header)) {}
 
   screen::RunOutcome run(const frame::VocHeader& header, std::int32_t sampleRate);
 
@@ -39,9 +42,8 @@ class SlowDownRun {
   screen::ToolSession& s_;
   screen::EscapeCheck escapePressed_;
   std::int64_t nominalLength_;
+  frame::SoundStream sound_;
   std::int64_t probeLength_ = 0;
-  std::int64_t sourceLength_ = 0;
-  std::int64_t bytesRead_ = frame::kHeaderLength;
   std::int64_t chunkSize_ = kChunkSize;
   std::int64_t segmentStart_ = 1;
   bool lastChunkRead_ = false;
@@ -64,32 +66,29 @@ screen::RunOutcome SlowDownRun::run(const frame::VocHeader& header, std::int32_t
 // Status values and the header copy; false when the source's length cannot be learnt.
 bool SlowDownRun::setUp(const frame::VocHeader& header, std::int32_t sampleRate) {
   s_.print(kValueColumn, kSampleRateRow, screen::NumberText(sampleRate));
-  sourceLength_ = frame::FileLength(s_.files.source);
-  if (sourceLength_ < 0) return fail("read", s_.sourceName);
-  s_.print(kValueColumn, kFileLengthRow, screen::NumberText(sourceLength_));
+  std::int64_t sourceLength = frame::FileLength(s_.files.source);
+  if (sourceLength < 0) return fail("read", s_.sourceName);
+  s_.print(kValueColumn, kFileLengthRow, screen::NumberText(sourceLength));
   return frame::WriteVocHeader(s_.files.target, header);
 }
 
-// Keeps the carry, reads the next chunk behind it and shows the bytes read.
+// Keeps the carry, reads the next chunk behind it and shows the bytes read. The chunk that
+// the sound stream cannot fill is the last; its length is what the stream delivered.
 bool SlowDownRun::refill() {
-  std::int64_t remainingBytes = sourceLength_ - bytesRead_;
-  if (remainingBytes <= 0) sourceExhausted_ = true;
-  if (chunkSize_ > remainingBytes && !lastChunkRead_) {
-    lastChunkRead_ = true;
-    if (remainingBytes > 0) {
-      chunkSize_ = remainingBytes;
-    } else {
-      sourceExhausted_ = true;
-    }
-  }
+  if (lastChunkRead_) sourceExhausted_ = true;
   input_.erase(input_.begin(), input_.begin() + std::min(segmentStart_ - 1, length()));
   if (!sourceExhausted_) {
     chunk_.resize(std::size_t(chunkSize_));
-    if (frame::FileRead(s_.files.source, chunk_) != chunkSize_) return fail("read", s_.sourceName);
-    input_.insert(input_.end(), chunk_.begin(), chunk_.end());
-    bytesRead_ += chunkSize_;
+    std::int64_t delivered = sound_.Read(chunk_);
+    if (delivered < 0) return fail("read", s_.sourceName);
+    if (delivered < chunkSize_) {
+      lastChunkRead_ = true;
+      sourceExhausted_ = delivered == 0;
+      if (delivered > 0) chunkSize_ = delivered;
+    }
+    input_.insert(input_.end(), chunk_.begin(), chunk_.begin() + delivered);
   }
-  s_.print(kValueColumn, kBytesReadRow, screen::NumberText(bytesRead_));
+  s_.print(kValueColumn, kBytesReadRow, screen::NumberText(sound_.fileBytesConsumed()));
   segmentStart_ = 1;
   probeLength_ = nominalLength_;
   return true;
@@ -136,7 +135,7 @@ bool SlowDownRun::fail(const std::string& verb, const std::string& name) {
 
 screen::RunOutcome RunSlowDown(screen::ToolSession& session, const frame::VocHeader& header,
                                std::int32_t sampleRate) {
-  return SlowDownRun(session, sampleRate).run(header, sampleRate);
+  return SlowDownRun(session, header, sampleRate).run(header, sampleRate);
 }
 
 }  // namespace slowdown
