@@ -33,8 +33,9 @@ std::int64_t LengthFieldValue(std::span<const std::uint8_t, 3> field);
 // The first block's length as the header record gives it.
 std::int64_t FirstBlockLength(const VocHeader& header);
 
-// The header record: 32 bytes of 128, overwritten by as many as the source gives.
-VocHeader ReadVocHeader(FileHandle source);
+// Reads the header record: 32 bytes of 128, overwritten by as many as the source gives.
+// Gives the number of bytes the source gave, or -1 on a read error.
+std::int32_t ReadVocHeader(FileHandle source, VocHeader& header);
 // Whether the pack byte marks anything but plain 8-bit samples.
 bool IsPackedSource(const VocHeader& header);
 // Samples per second from the time constant tc: 1000000 / (256 - tc), rounded half to even.
