@@ -121,6 +121,21 @@ TEST_F(Targets, AKeptTargetCarriesItsSampleCountPlusTwoInBytes27To29) {
   }
 }
 
+// The patch opens the target again by name; a link put there since the run closed it is
+// not followed, and the file it points at keeps its bytes.
+TEST_F(Targets, ThePatchNeverWritesThroughALinkPlantedAtTheTargetsName) {
+  std::string name = directory.path("target.voc"), victim = directory.path("victim");
+  WriteFile(victim, std::string(40, 'v'));
+  FileCreate(name);
+  FileHandle target = FileOpen(name);
+  ASSERT_TRUE(WriteVocHeader(target, header));
+  ASSERT_TRUE(WriteTerminator(target));
+  std::filesystem::remove(name);
+  std::filesystem::create_symlink(victim, name);
+  EXPECT_FALSE(PatchBlockLength(target, name));
+  EXPECT_EQ(ReadFile(victim), std::string(40, 'v'));
+}
+
 TEST_F(Targets, ATargetOfExactlyTheLimitStaysOneBlock) {
   constexpr std::int64_t kSamples = 0xFFFFFD;
   std::string target = ReadFile(MakeTarget(kSamples));
