@@ -107,6 +107,42 @@ TEST_F(Sources, ATargetAbove16MegabytesIsProcessedAgainAsItsSingleBlockEquivalen
   ExpectSameTargets("long.voc", "one.voc");
 }
 
+// The distinct texts a row of the main window showed during a run, blanks trimmed.
+std::vector<std::string> RowTexts(MemoryMachine& m, const ToolRun& tool, int row,
+                                  const std::string& source) {
+  std::vector<std::string> texts;
+  m.clock.onTick = m.input.onPoll = [&] {
+    std::string text = InteriorRow(m, row);
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+    if (texts.empty() || texts.back() != text) texts.push_back(text);
+  };
+  EXPECT_EQ(tool.run(m, source + " out.voc").exitStatus, 0) << tool.name;
+  return texts;
+}
+
+// "File Length" and "File Size" show the file's length, block headers included; DAWDLE's
+// "Bytes Read" counts the headers it has passed, REPRISE's "Completed" only the sound.
+TEST_F(Sources, TheStatusLinesOfASourceWithContinuationBlocks) {
+  Bytes sound = tool_test::Wave(25000);
+  Bytes first(sound.begin(), sound.begin() + 12000), rest(sound.begin() + 12000, sound.end());
+  Bytes continuation = {2, std::uint8_t(13000 & 0xFF), std::uint8_t(13000 >> 8), 0};
+  WriteFile("SONG.VOC", Concat(Concat(tool_test::VocHeaderBytes(166, 0, 12002), first),
+                               Concat(continuation, rest)));
+  MemoryMachine dawdle, reprise, again, size;
+  EXPECT_EQ(RowTexts(dawdle, kTools[0], 9, "song.voc").back(), "File Length:  25036");
+  EXPECT_EQ(RowTexts(size, kTools[1], 10, "song.voc").back(), "File Size:  25036");
+  // The last texts of a row, after the window's opening.
+  auto last = [](const std::vector<std::string>& texts, std::size_t count) {
+    return std::vector<std::string>(texts.end() - long(std::min(count, texts.size())), texts.end());
+  };
+  EXPECT_EQ(last(RowTexts(again, kTools[0], 10, "song.voc"), 3),
+            (std::vector<std::string>{"Bytes Read:  10272", "Bytes Read:  20516",
+                                      "Bytes Read:  25036"}));
+  EXPECT_EQ(last(RowTexts(reprise, kTools[1], 11, "song.voc"), 2),
+            (std::vector<std::string>{"Completed:  32", "Completed:  19478"}));
+}
+
 // Everything in the working directory, name and content.
 std::map<std::string, Bytes> DirectoryContent() {
   std::map<std::string, Bytes> content;
