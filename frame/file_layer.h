@@ -37,6 +37,7 @@ FileHandle FileOpenForReading(const std::string& name);
 // delivered, or -1 on an error or an empty buffer. A short read (end of file) keeps the tail
 // of the buffer as it was and records a failure.
 std::int32_t FileRead(FileHandle handle, ByteBuffer& buffer);
+// The same into a span of bytes.
 std::int32_t FileRead(FileHandle handle, std::span<std::uint8_t> bytes);
 // Writes every byte at the current position. The bytes may wait in the handle's buffer, so a
 // failure of the disk shows at a later FileWrite, at FileFlush or (recorded only) at FileClose.
