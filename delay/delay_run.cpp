@@ -1,7 +1,9 @@
 // The chunk loop of REPRISE. Full chunks hold whole delay blocks, so the delay line needs
-// one block of history. A source shorter than one chunk is taken as one chunk of the whole
-// blocks it holds (none when it is shorter than one delay), and the rest is the final
-// part: nothing is padded and the target holds exactly as many samples as the source.
+// one block of history. The sound is read a chunk at a time while the source's sound
+// stream fills whole chunks; what the last read delivers is the rest. A source shorter
+// than one chunk is taken as one chunk of the whole blocks it holds (none when it is
+// shorter than one delay), and the rest is the final part: nothing is padded and the
+// target holds exactly as many samples as the source's sound stream.
 #include "delay/delay_run.h"
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include "delay/delay_line.h"
 #include "frame/file_layer.h"
 #include "frame/round_half_even.h"
+#include "frame/sound_stream.h"
 #include "screen/number_text.h"
 
 namespace delay {
@@ -20,19 +23,20 @@ constexpr int kFieldEnd = 26;  // one past the last cell of an entry field
 
 class DelayRun {
  public:
-  DelayRun(screen::ToolSession& session, const DelayParameters& parameters,
-           const ChunkGeometry& geometry)
+  DelayRun(screen::ToolSession& session, const frame::VocHeader& header,
+           const DelayParameters& parameters, const ChunkGeometry& geometry)
       : s_(session), escapePressed_(session.beginEscapeChecks()), parameters_(parameters),
         geometry_(geometry),
-        line_(MakeDelayLine(int(geometry.delaySamples), parameters.mixtureFactor)) {}
+        line_(MakeDelayLine(int(geometry.delaySamples), parameters.mixtureFactor)),
+        sound_(session.files.source, frame::FirstBlockLength(header)) {}
 
   screen::RunOutcome run(const frame::VocHeader& header);
 
  private:
   bool showStatus();
   bool chunkLoop();
-  bool finalPart();
-  bool transfer(frame::ByteBuffer& buffer);
+  bool finalPart(std::span<std::uint8_t> part);
+  bool transfer(std::span<std::uint8_t> chunk);
   void showCompleted();
   bool fail(const std::string& verb, const std::string& name);
 
@@ -41,7 +45,7 @@ class DelayRun {
   DelayParameters parameters_;
   ChunkGeometry geometry_;
   DelayLine line_;
-  std::int64_t sourceLength_ = 0;
+  frame::SoundStream sound_;
   std::int64_t completedBytes_ = frame::kHeaderLength;
   screen::RunOutcome outcome_;
 };
@@ -55,8 +59,7 @@ std::string padToField(std::int16_t column, std::string text) {
 
 screen::RunOutcome DelayRun::run(const frame::VocHeader& header) {
   if (showStatus() && frame::WriteVocHeader(s_.files.target, header) && chunkLoop() &&
-      finalPart() && frame::WriteTerminator(s_.files.target) &&
-      frame::FileFlush(s_.files.target)) {
+      frame::WriteTerminator(s_.files.target) && frame::FileFlush(s_.files.target)) {
     return outcome_;
   }
   if (outcome_.failure.empty()) fail("write", s_.targetName);
@@ -64,12 +67,12 @@ screen::RunOutcome DelayRun::run(const frame::VocHeader& header) {
 }
 
 bool DelayRun::showStatus() {
-  sourceLength_ = frame::FileLength(s_.files.source);
-  if (sourceLength_ < 0) return fail("read", s_.sourceName);
+  std::int64_t sourceLength = frame::FileLength(s_.files.source);
+  if (sourceLength < 0) return fail("read", s_.sourceName);
   s_.print(2, 8, padToField(2, "Delay Milliseconds: " + screen::NumberText(parameters_.delayMs)));
   s_.print(7, 9, padToField(7, "Delay Mixture: " +
                                    screen::NumberText(ShownMixture(parameters_.mixtureFactor))));
-  s_.print(11, 10, "File Size: " + screen::NumberText(sourceLength_));
+  s_.print(11, 10, "File Size: " + screen::NumberText(sourceLength));
   showCompleted();
   return true;
 }
@@ -78,44 +81,43 @@ void DelayRun::showCompleted() {
   s_.print(11, 11, "Completed: " + screen::NumberText(completedBytes_));
 }
 
-// Full chunks while a whole one remains; a short source gets one chunk of its whole blocks.
+// Full chunks while the sound fills them; a short source gets one chunk of its whole
+// blocks; the rest is the final part.
 bool DelayRun::chunkLoop() {
-  std::int64_t soundBytes = std::max<std::int64_t>(0, sourceLength_ - completedBytes_);
-  std::int64_t length = soundBytes >= geometry_.chunkLength
-                            ? geometry_.chunkLength
-                            : soundBytes / geometry_.delaySamples * geometry_.delaySamples;
-  frame::ByteBuffer chunk(std::size_t(length), 128);
-  while (length > 0) {
+  frame::ByteBuffer chunk(std::size_t(geometry_.chunkLength));
+  bool fullChunks = false;
+  std::int64_t delivered = 0;
+  while ((delivered = sound_.Read(chunk)) == geometry_.chunkLength) {
     if (!transfer(chunk)) return false;
     if (outcome_.aborted) return true;
-    completedBytes_ += length;
-    showCompleted();
-    length = sourceLength_ - completedBytes_ >= geometry_.chunkLength ? length : 0;
+    fullChunks = true;
   }
-  return true;
+  if (delivered < 0) return fail("read", s_.sourceName);
+  std::span<std::uint8_t> rest(chunk.data(), std::size_t(delivered));
+  if (!fullChunks) {
+    std::size_t blocks = std::size_t(delivered / geometry_.delaySamples * geometry_.delaySamples);
+    if (blocks > 0 && !transfer(rest.first(blocks))) return false;
+    if (outcome_.aborted) return true;
+    rest = rest.subspan(blocks);
+  }
+  return finalPart(rest);
 }
 
-// Reads one chunk, mixes it and writes it, unless ESC stopped the mixing.
-bool DelayRun::transfer(frame::ByteBuffer& chunk) {
-  if (frame::FileRead(s_.files.source, chunk) != std::int32_t(chunk.size())) {
-    return fail("read", s_.sourceName);
-  }
-  if (MixChunk(line_, std::span<std::uint8_t>(chunk), escapePressed_) == MixResult::kAborted) {
+// Mixes one chunk and writes it, unless ESC stopped the mixing.
+bool DelayRun::transfer(std::span<std::uint8_t> chunk) {
+  if (MixChunk(line_, chunk, escapePressed_) == MixResult::kAborted) {
     outcome_.aborted = true;
     return true;
   }
-  return frame::FileWrite(s_.files.target, chunk);
+  if (!frame::FileWrite(s_.files.target, chunk)) return false;
+  completedBytes_ += std::int64_t(chunk.size());
+  showCompleted();
+  return true;
 }
 
-bool DelayRun::finalPart() {
-  if (outcome_.aborted) return true;
-  std::int64_t remainingBytes = std::max<std::int64_t>(0, sourceLength_ - completedBytes_);
-  if (remainingBytes == 0) return true;
-  frame::ByteBuffer part(std::size_t(remainingBytes), 128);
-  if (frame::FileRead(s_.files.source, part) != std::int32_t(part.size())) {
-    return fail("read", s_.sourceName);
-  }
-  MixFinalPart(line_, std::span<std::uint8_t>(part));
+bool DelayRun::finalPart(std::span<std::uint8_t> part) {
+  if (part.empty()) return true;
+  MixFinalPart(line_, part);
   return frame::FileWrite(s_.files.target, part);
 }
 
@@ -137,7 +139,8 @@ ChunkGeometry ChunkGeometryFor(std::int32_t sampleRate, std::int32_t delayMs) {
 
 screen::RunOutcome RunDelay(screen::ToolSession& session, const frame::VocHeader& header,
                             std::int32_t sampleRate, const DelayParameters& parameters) {
-  return DelayRun(session, parameters, ChunkGeometryFor(sampleRate, parameters.delayMs)).run(header);
+  return DelayRun(session, header, parameters, ChunkGeometryFor(sampleRate, parameters.delayMs))
+      .run(header);
 }
 
 }  // namespace delay

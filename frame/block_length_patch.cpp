@@ -25,8 +25,6 @@
 namespace frame {
 namespace {
 
-constexpr std::uint8_t kContinuationBlockType = 2;
-constexpr std::int64_t kBlockHeaderLength = 4;
 // The first byte after the first block when that block is filled to the limit.
 constexpr std::int64_t kFullFirstBlockEnd = kTimeConstantOffset + kMaxBlockLength;
 constexpr std::size_t kMoveChunkSize = 1 << 20;
@@ -126,7 +124,8 @@ bool PatchBlockLength(FileHandle target, const std::string& targetName) {
   FileClose(target);
   std::optional<std::string> path = PathOfSingleFile(targetName);
   if (!path) return false;
-  int descriptor = open(path->c_str(), O_RDWR | O_CLOEXEC);
+  // A link planted at the name since the run closed the target is not followed.
+  int descriptor = open(path->c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
   if (descriptor < 0) {
     RecordSystemError(errno);
     return false;

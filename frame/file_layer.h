@@ -26,9 +26,11 @@ using ByteBuffer = std::vector<std::uint8_t>;
 // hold wildcards. No match records no reason; a directory that cannot be searched does.
 bool FileFind(const std::string& name);
 // Creates the file, or truncates an existing one, to length 0 and closes it at once.
-// A read-only file is refused.
+// A read-only file is refused. A symbolic link of that name is replaced by the new file,
+// never followed; a link that cannot be removed is a failure.
 void FileCreate(const std::string& name);
-// Opens for reading and writing; kNoHandle on failure, and for a read-only file.
+// Opens for reading and writing; kNoHandle on failure, for a read-only file and for a
+// symbolic link, which is never written through.
 FileHandle FileOpen(const std::string& name);
 // Opens for reading only: how the tools open the source, which they never write.
 FileHandle FileOpenForReading(const std::string& name);
@@ -69,17 +71,16 @@ bool HasWildcards(const std::string& name);
 // FileFind, REPRISE takes only the result 1 of FileExists.
 bool SourceExists(Tool tool, const std::string& name);
 
+// The two files of a run.
 struct PreparedFiles {
   FileHandle source = kNoHandle;
   FileHandle target = kNoHandle;
-  std::string targetFailure;  // why the target could not be opened; empty when it was
-  std::string sourceFailure;  // why the source could not be opened; empty when it was
-  std::string targetPath;     // the POSIX path of the opened target; empty when not opened
+  std::string targetPath;  // the POSIX path of the opened target; empty when not opened
 };
-// Deletes an existing target (found by the tool's existence test), creates it empty, opens
-// it, and opens the source for reading. The caller tests the handles. When both names denote
-// the same file nothing is touched and both handles are kNoHandle.
-PreparedFiles PrepareTarget(Tool tool, const std::string& sourceName,
-                            const std::string& targetName);
+// Deletes an existing target (found by the tool's existence test), creates it empty and opens
+// it: the target's handle, or kNoHandle with the reason recorded. The source has been opened
+// and checked before, so a source the tools cannot use costs no target. When both names
+// denote the same file nothing is touched.
+FileHandle PrepareTarget(Tool tool, const std::string& sourceName, const std::string& targetName);
 
 }  // namespace frame

@@ -1,6 +1,9 @@
 // The operations that take a name and work on one file: create, open, delete. The name is
 // resolved by the DOS name rules first; a read-only file (no write permission bit at all) is
 // refused by create, open for writing and delete, whoever runs the program, as DOS refuses it.
+// Nothing is ever written through a symbolic link: in a shared directory a link planted at
+// a target's name may point at anybody's file. Create replaces a link as a name, and the
+// open for writing refuses one.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,7 +33,8 @@ FileHandle OpenExisting(const std::string& name, bool writable) {
   ClearFailure();
   std::optional<std::string> path = PathOfSingleFile(name);
   if (!path) return kNoHandle;
-  int descriptor = open(path->c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK);
+  int access = writable ? O_RDWR | O_NOFOLLOW : O_RDONLY;
+  int descriptor = open(path->c_str(), access | O_CLOEXEC | O_NONBLOCK);
   if (descriptor < 0) {
     RecordSystemError(errno);
     return kNoHandle;
@@ -44,15 +48,32 @@ FileHandle OpenExisting(const std::string& name, bool writable) {
   return handle;
 }
 
+// Removes the symbolic link that `status` describes; false (with the reason recorded) when
+// it cannot be removed.
+bool RemoveLink(const std::string& path, bool& exists, const struct stat& status) {
+  if (!exists || !S_ISLNK(status.st_mode)) return true;
+  if (unlink(path.c_str()) != 0) {
+    RecordSystemError(errno);
+    return false;
+  }
+  exists = false;
+  return true;
+}
+
 }  // namespace
 
+// A free name is created exclusively, so that nothing planted there meanwhile is opened; an
+// existing file is truncated in place, but never through a link.
 void FileCreate(const std::string& name) {
   ClearFailure();
   std::optional<std::string> path = PathOfSingleFile(name);
   if (!path) return;
   struct stat status;
-  if (stat(path->c_str(), &status) == 0 && RefuseReadOnly(status)) return;
-  int descriptor = open(path->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+  bool exists = lstat(path->c_str(), &status) == 0;
+  if (!RemoveLink(*path, exists, status)) return;
+  if (exists && RefuseReadOnly(status)) return;
+  int replace = exists ? O_TRUNC | O_NOFOLLOW : O_EXCL;
+  int descriptor = open(path->c_str(), O_WRONLY | O_CREAT | replace | O_CLOEXEC | O_NONBLOCK, 0666);
   if (descriptor < 0) {
     RecordSystemError(errno);
     return;

@@ -1,18 +1,21 @@
 // Reading and writing the header record, the sample rate and the terminator.
 #include "frame/voc_layout.h"
 
-#include <algorithm>
-
 #include "frame/round_half_even.h"
 
 namespace frame {
 
-VocHeader ReadVocHeader(FileHandle source) {
-  ByteBuffer buffer(kHeaderLength, kSilence);
-  FileRead(source, buffer);
-  VocHeader header;
-  std::copy(buffer.begin(), buffer.end(), header.begin());
-  return header;
+std::int32_t ReadVocHeader(FileHandle source, VocHeader& header) {
+  header.fill(kSilence);
+  return FileRead(source, std::span<std::uint8_t>(header));
+}
+
+std::int64_t LengthFieldValue(std::span<const std::uint8_t, 3> field) {
+  return std::int64_t(field[0]) | std::int64_t(field[1]) << 8 | std::int64_t(field[2]) << 16;
+}
+
+std::int64_t FirstBlockLength(const VocHeader& header) {
+  return LengthFieldValue(std::span<const std::uint8_t, 3>(header.data() + kBlockLengthOffset, 3));
 }
 
 bool IsPackedSource(const VocHeader& header) { return header[kPackOffset] != 0; }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "frame/file_layer.h"
@@ -15,14 +16,26 @@ namespace frame {
 using VocHeader = std::array<std::uint8_t, 32>;
 constexpr std::int32_t kHeaderLength = 32;
 constexpr std::uint8_t kSilence = 128;
+constexpr std::size_t kBlockTypeOffset = 26;
 constexpr std::size_t kBlockLengthOffset = 27;
 constexpr std::size_t kTimeConstantOffset = 30;
 constexpr std::size_t kPackOffset = 31;
 // The largest length a block's 24-bit length field holds.
 constexpr std::int64_t kMaxBlockLength = 0xFFFFFF;
+// Block types: sound data, and sound data that continues the block before it. A block
+// starts with its type and its 24-bit length, the number of bytes after this header.
+constexpr std::uint8_t kSoundBlockType = 1;
+constexpr std::uint8_t kContinuationBlockType = 2;
+constexpr std::int64_t kBlockHeaderLength = 4;
 
-// The header record: 32 bytes of 128, overwritten by as many as the source gives.
-VocHeader ReadVocHeader(FileHandle source);
+// A 24-bit length field, least significant byte first.
+std::int64_t LengthFieldValue(std::span<const std::uint8_t, 3> field);
+// The first block's length as the header record gives it.
+std::int64_t FirstBlockLength(const VocHeader& header);
+
+// Reads the header record: 32 bytes of 128, overwritten by as many as the source gives.
+// Gives the number of bytes the source gave, or -1 on a read error.
+std::int32_t ReadVocHeader(FileHandle source, VocHeader& header);
 // Whether the pack byte marks anything but plain 8-bit samples.
 bool IsPackedSource(const VocHeader& header);
 // Samples per second from the time constant tc: 1000000 / (256 - tc), rounded half to even.

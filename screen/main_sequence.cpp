@@ -7,10 +7,13 @@
 
 #include <exception>
 #include <new>
+#include <optional>
 
 #include "frame/command_line.h"
 #include "frame/dos_name.h"
+#include "frame/dos_path.h"
 #include "frame/pause.h"
+#include "frame/source_check.h"
 #include "frame/tunes.h"
 #include "machine/terminal_unusable.h"
 #include "machine/unfinished_file.h"
@@ -36,10 +39,11 @@ class MainSequence {
   ToolResult endAfterInterruption(int signalNumber);
   ToolResult endAfterError(const std::string& what);
   ToolResult endWith(int exitStatus, std::string reason);
-  ToolResult refusePackedSource();
+  std::optional<ToolResult> checkSource(frame::VocHeader& header);
+  ToolResult refuseSource(frame::SourceFault fault);
   ToolResult failWith(const std::string& message);
   ToolResult deleteTarget();
-  std::string prepareFiles();
+  std::string prepareTarget();
   void setTargetStarted(bool started);
   void discardUnfinishedTarget();
 
@@ -66,12 +70,10 @@ ToolResult MainSequence::run(const frame::Arguments& arguments) {
   if (!AskFileNames(s_.machine, s_.kit, s_.tool, s_.sourceName, s_.targetName, formRefusal_)) {
     return endWith(kExitNoTarget, "");
   }
+  frame::VocHeader header;
+  if (std::optional<ToolResult> refused = checkSource(header)) return *refused;
   if (steps_.afterForm) steps_.afterForm(s_);
-  if (std::string failure = prepareFiles(); !failure.empty()) return failWith(failure);
-  frame::VocHeader header = frame::ReadVocHeader(s_.files.source);
-  if (s_.tool == frame::Tool::kDawdle && frame::IsPackedSource(header)) {
-    return refusePackedSource();
-  }
+  if (std::string failure = prepareTarget(); !failure.empty()) return failWith(failure);
   RunOutcome outcome = steps_.run(s_, header, frame::SampleRateOf(header));
   if (!outcome.failure.empty()) return failWith(outcome.failure);
   if (s_.tool == frame::Tool::kDawdle) frame::FileClose(s_.files.source);
@@ -85,30 +87,37 @@ ToolResult MainSequence::run(const frame::Arguments& arguments) {
   return endWith(kExitTargetKept, "");
 }
 
-// Target preparation; the reason why a file cannot be used, or empty.
-std::string MainSequence::prepareFiles() {
-  s_.files = frame::PrepareTarget(s_.tool, s_.sourceName, s_.targetName);
+// Opens the source and reads its header record before any file is written: a source that
+// cannot be read, or that the tools cannot use, ends the tool with every file as it was.
+std::optional<ToolResult> MainSequence::checkSource(frame::VocHeader& header) {
+  s_.files.source = frame::FileOpenForReading(s_.sourceName);
+  if (s_.files.source == frame::kNoHandle) return failWith(FileFailure("open", s_.sourceName));
+  std::int32_t headerBytes = frame::ReadVocHeader(s_.files.source, header);
+  if (headerBytes < 0) return failWith(FileFailure("read", s_.sourceName));
+  frame::SourceFault fault = frame::FaultOf(header, headerBytes);
+  if (fault != frame::SourceFault::kNone) return refuseSource(fault);
+  return std::nullopt;
+}
+
+// Target preparation; the reason why the target cannot be used, or empty.
+std::string MainSequence::prepareTarget() {
+  s_.files.target = frame::PrepareTarget(s_.tool, s_.sourceName, s_.targetName);
+  if (s_.files.target != frame::kNoHandle) s_.files.targetPath = frame::ResolveDosName(s_.targetName);
   // Only a target this run opened is its own to delete again; a name it could not open
   // may belong to a file that was never the run's (a directory, a read-only file).
   setTargetStarted(s_.files.target != frame::kNoHandle);
-  if (s_.files.target == frame::kNoHandle) {
-    return FileFailure("open", s_.targetName, s_.files.targetFailure);
-  }
-  if (s_.files.source == frame::kNoHandle) {
-    return FileFailure("open", s_.sourceName, s_.files.sourceFailure);
-  }
-  return "";
+  return targetStarted_ ? "" : FileFailure("open", s_.targetName);
 }
 
-ToolResult MainSequence::refusePackedSource() {
-  std::string name = frame::UpperCase(s_.sourceName);
+// The refusal stands where "Press [ESC] to Exit" stood: its start is blanked, the text
+// follows from column 24.
+ToolResult MainSequence::refuseSource(frame::SourceFault fault) {
+  std::string refusal = frame::RefusalText(frame::UpperCase(s_.sourceName), fault);
   std::int16_t row = LastInteriorRow(s_.tool);
   s_.print(15, row, std::string(25, ' '));
-  s_.print(24, row, name + " is a PACKED file.");
+  s_.print(24, row, refusal + ".");
   frame::PauseSeconds(s_.machine, kRefusalPauseSeconds);
-  // The refused run leaves its empty target on disk, as created.
-  setTargetStarted(false);
-  return endWith(kExitRefused, name + " is a PACKED file");
+  return endWith(kExitRefused, refusal);
 }
 
 // A file error: the message on the main window's last row (cut short of its last column,

@@ -1,6 +1,7 @@
-// The main sequence both tools share: command line, screen set-up, file-name form,
-// target preparation, header record, the tool's own run, keep prompt, length patch and
-// the end sequence, with every ending turned into an exit status and a one-line reason.
+// The main sequence both tools share: command line, screen set-up, file-name form, the
+// source's header record and its check, the tool's step after the form, target preparation,
+// the tool's own run, keep prompt, length patch and the end sequence, with every ending
+// turned into an exit status and a one-line reason.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +21,7 @@ namespace screen {
 enum ExitStatus : int {
   kExitTargetKept = 0,   // also the usage text
   kExitNoTarget = 1,     // the user left in the form or deleted the target
-  kExitRefused = 2,      // a packed source
+  kExitRefused = 2,      // a source the tools cannot use
   kExitFileError = 3,    // a file could not be opened, read or written
   kExitInputEnded = 4,   // scripted input ended while a key was awaited
   kExitInternalError = 5,  // the program failed in itself (out of memory, say)
@@ -41,7 +42,7 @@ struct RunOutcome {
 
 // The steps in which the tools differ.
 struct ToolSteps {
-  // Runs between the form and target preparation; may be empty.
+  // Runs between the source check and target preparation; may be empty.
   std::function<void(ToolSession&)> afterForm;
   std::function<RunOutcome(ToolSession&, const frame::VocHeader&, std::int32_t sampleRate)> run;
 };

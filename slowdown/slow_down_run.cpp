@@ -8,6 +8,7 @@
 #include <span>
 
 #include "frame/file_layer.h"
+#include "frame/sound_stream.h"
 #include "screen/number_text.h"
 #include "slowdown/streaming_stretcher.h"
 #include "slowdown/target_sink.h"
@@ -24,8 +25,10 @@ constexpr std::int16_t kBytesReadRow = 10;
 
 class SlowDownRun {
  public:
-  SlowDownRun(screen::ToolSession& session, std::int32_t sampleRate)
-      : s_(session), sink_(session.files.target, frame::kHeaderLength),
+  SlowDownRun(screen::ToolSession& session, const frame::VocHeader& header,
+              std::int32_t sampleRate)
+      : s_(session), sound_(session.files.source, frame::FirstBlockLength(header)),
+        sink_(session.files.target, frame::kHeaderLength),
         stretcher_(NominalLength(sampleRate), sink_, session.beginEscapeChecks()) {}
 
   screen::RunOutcome run(const frame::VocHeader& header, std::int32_t sampleRate);
@@ -34,13 +37,12 @@ class SlowDownRun {
   bool setUp(const frame::VocHeader& header, std::int32_t sampleRate);
   bool stretchSource();
   bool keepWholeSegments();
-  std::int64_t readSource(std::span<std::uint8_t> chunk);
   bool fail(const std::string& verb, const std::string& name);
 
   screen::ToolSession& s_;
+  frame::SoundStream sound_;
   TargetSink sink_;
   StreamingStretcher stretcher_;
-  std::int64_t bytesRead_ = frame::kHeaderLength;
   frame::ByteBuffer chunk_ = frame::ByteBuffer(kChunkSize);
   screen::RunOutcome outcome_;
 };
@@ -68,10 +70,9 @@ bool SlowDownRun::setUp(const frame::VocHeader& header, std::int32_t sampleRate)
 bool SlowDownRun::stretchSource() {
   StretchState state = StretchState::kNeedsInput;
   while (state == StretchState::kNeedsInput) {
-    std::int64_t delivered = readSource(chunk_);
+    std::int64_t delivered = sound_.Read(chunk_);
     if (delivered < 0) return fail("read", s_.sourceName);
-    bytesRead_ += delivered;
-    s_.print(kValueColumn, kBytesReadRow, screen::NumberText(bytesRead_));
+    s_.print(kValueColumn, kBytesReadRow, screen::NumberText(sound_.fileBytesConsumed()));
     // Sound without a rising crossing gives one check a chunk, so polls that the keyboard
     // would skip can lie far apart: each chunk lets it look.
     s_.machine.keyboard.askAtNextPoll();
@@ -89,12 +90,6 @@ bool SlowDownRun::keepWholeSegments() {
   return !outcome_.aborted || sink_.cutBackTo(stretcher_.completedOutput());
 }
 
-// The next bytes of the sound data, as many as the chunk holds unless the data ends first:
-// the number delivered, or -1 when the source cannot be read.
-std::int64_t SlowDownRun::readSource(std::span<std::uint8_t> chunk) {
-  return frame::FileRead(s_.files.source, chunk);
-}
-
 bool SlowDownRun::fail(const std::string& verb, const std::string& name) {
   outcome_.failure = screen::FileFailure(verb, name);
   return false;
@@ -104,7 +99,7 @@ bool SlowDownRun::fail(const std::string& verb, const std::string& name) {
 
 screen::RunOutcome RunSlowDown(screen::ToolSession& session, const frame::VocHeader& header,
                                std::int32_t sampleRate) {
-  return SlowDownRun(session, sampleRate).run(header, sampleRate);
+  return SlowDownRun(session, header, sampleRate).run(header, sampleRate);
 }
 
 }  // namespace slowdown

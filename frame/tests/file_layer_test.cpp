@@ -212,6 +212,22 @@ TEST_F(Files, AReadOnlyFileIsFoundAndReadButNeverOpenedForWritingTruncatedOrDele
   FileClose(handle);
 }
 
+// A link is read through, as a source may be one, but never written through: create puts
+// a new file in the link's place, an open for writing refuses the link.
+TEST_F(Files, ALinkIsReadThroughButNeverWrittenThrough) {
+  WriteFile("song.voc", "song");
+  std::filesystem::create_symlink("song.voc", "link.voc");
+  FileHandle reading = FileOpenForReading("link.voc");
+  EXPECT_NE(reading, kNoHandle);
+  FileClose(reading);
+  EXPECT_EQ(FileOpen("link.voc"), kNoHandle);
+  FileCreate("link.voc");
+  EXPECT_EQ(LastFailureReason(), "");
+  EXPECT_FALSE(std::filesystem::is_symlink("link.voc"));
+  EXPECT_EQ(ReadFile("link.voc"), "");
+  EXPECT_EQ(ReadFile("song.voc"), "song");
+}
+
 TEST_F(Files, DirectoriesAreNeitherOpenedNorDeleted) {
   std::filesystem::create_directories("dir.voc");
   EXPECT_EQ(FileOpen("dir.voc"), kNoHandle);

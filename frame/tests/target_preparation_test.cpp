@@ -1,6 +1,7 @@
 // Target preparation: an existing target is replaced by a new empty file under its own
-// spelling, the source is opened for reading only, a target that names the source touches
-// nothing, and a target that cannot be made says why.
+// spelling, a symbolic link at the target's name is replaced as a name and never written
+// through, a target that names the source touches nothing, and a target that cannot be
+// made says why.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,11 +25,10 @@ class PreparingTarget : public InTempDirectory {
     WriteFile("song.voc", "source bytes");
   }
   void TearDown() override {
-    FileClose(files.source);
-    FileClose(files.target);
+    FileClose(target);
     InTempDirectory::TearDown();
   }
-  PreparedFiles files;
+  FileHandle target = kNoHandle;
 };
 
 // DAWDLE's test finds a hidden target and deletes it; REPRISE's does not, so the hidden file
@@ -44,26 +44,36 @@ TEST_F(PreparingTarget, AnExistingTargetFoundByTheToolsTestIsReplacedByANewEmpty
     WriteFile(c.target, "old target");
     std::filesystem::remove("old");
     std::filesystem::create_hard_link(c.target, "old");
-    files = PrepareTarget(c.tool, "SONG.VOC", c.target);
-    ASSERT_NE(files.target, kNoHandle) << c.target;
-    ASSERT_NE(files.source, kNoHandle) << c.target;
-    EXPECT_EQ(FileLength(files.target), 0) << c.target;
+    target = PrepareTarget(c.tool, "SONG.VOC", c.target);
+    ASSERT_NE(target, kNoHandle) << c.target;
+    EXPECT_EQ(FileLength(target), 0) << c.target;
     EXPECT_EQ(InodeOf(c.target) != InodeOf("old"), c.replaced) << c.target;
     EXPECT_EQ(ReadFile("old"), c.replaced ? "old target" : "") << c.target;
-    FileClose(files.source);
-    FileClose(files.target);
-    files = {};
+    FileClose(target);
+    target = kNoHandle;
   }
 }
 
-TEST_F(PreparingTarget, TheSourceIsOpenedForReadingOnly) {
-  files = PrepareTarget(Tool::kDawdle, "song.voc", "OUT.VOC");
-  EXPECT_TRUE(testing::Exists("OUT.VOC"));
-  ByteBuffer buffer(6);
-  EXPECT_EQ(FileRead(files.source, buffer), 6);
-  EXPECT_FALSE(FileWrite(files.source, buffer));
-  EXPECT_TRUE(FileWrite(files.target, buffer));
-  EXPECT_EQ(ReadFile("song.voc"), "source bytes");
+// In a shared directory a link at the target's name may point at anybody's file: the link
+// goes, the run writes a new file of its own, and the link's destination stays as it was.
+TEST_F(PreparingTarget, ALinkAtTheTargetsNameIsReplacedAndItsDestinationLeftAlone) {
+  WriteFile("victim", "not yours");
+  for (Tool tool : {Tool::kDawdle, Tool::kReprise}) {
+    for (const char* destination : {"victim", "missing"}) {
+      std::filesystem::create_symlink(destination, "out.voc");
+      target = PrepareTarget(tool, "song.voc", "out.voc");
+      ASSERT_NE(target, kNoHandle) << destination;
+      EXPECT_TRUE(FileWrite(target, ByteBuffer{1, 2, 3}));
+      FileClose(target);
+      target = kNoHandle;
+      EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status("out.voc")))
+          << destination << int(tool);
+      EXPECT_EQ(ReadFile("out.voc"), "\x01\x02\x03");
+      EXPECT_EQ(ReadFile("victim"), "not yours");
+      EXPECT_FALSE(testing::Exists("missing")) << destination;
+      std::filesystem::remove("out.voc");
+    }
+  }
 }
 
 // While it lives, file permissions bind the test as they bind an ordinary user, also when
@@ -88,8 +98,24 @@ class AsOrdinaryUser {
   bool wasRoot_;
 };
 
+// A sticky directory of someone else's links is simulated by a directory that may not be
+// written: the link cannot be removed, so nothing is created or written through it.
+TEST_F(PreparingTarget, ALinkThatCannotBeRemovedStopsThePreparation) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may remove any link";
+  WriteFile("victim", "not yours");
+  std::filesystem::create_directory("shared");
+  std::filesystem::create_symlink("../victim", "shared/out.voc");
+  chmod("shared", 0555);
+  target = PrepareTarget(Tool::kDawdle, "song.voc", "shared/out.voc");
+  chmod("shared", 0755);
+  EXPECT_EQ(target, kNoHandle);
+  EXPECT_EQ(LastFailureReason(), "Permission denied");
+  EXPECT_EQ(ReadFile("victim"), "not yours");
+  EXPECT_TRUE(std::filesystem::is_symlink("shared/out.voc"));
+}
+
 // The reason is the one the create met, not the later open's "no such file".
-TEST_F(PreparingTarget, ATargetThatCannotBeCreatedOrOpenedGivesNoTargetHandleAndTheReason) {
+TEST_F(PreparingTarget, ATargetThatCannotBeCreatedOrOpenedGivesNoHandleAndItsReason) {
   WriteFile("ro.voc", "read-only target");
   MakeReadOnly("ro.voc");
   std::filesystem::create_directory("locked");
@@ -103,12 +129,9 @@ TEST_F(PreparingTarget, ATargetThatCannotBeCreatedOrOpenedGivesNoTargetHandleAnd
                  {"ro.voc", "access denied: the file is read-only"},
                  {"locked/out.voc", "Permission denied"}}) {
     AsOrdinaryUser ordinary;
-    files = PrepareTarget(Tool::kDawdle, "song.voc", c.target);
-    EXPECT_EQ(files.target, kNoHandle) << c.target;
-    EXPECT_EQ(files.targetFailure, c.reason) << c.target;
-    EXPECT_NE(files.source, kNoHandle) << c.target;
-    FileClose(files.source);
-    files = {};
+    target = PrepareTarget(Tool::kDawdle, "song.voc", c.target);
+    EXPECT_EQ(target, kNoHandle) << c.target;
+    EXPECT_EQ(LastFailureReason(), c.reason) << c.target;
   }
   EXPECT_EQ(ReadFile("ro.voc"), "read-only target");
 }
@@ -130,24 +153,22 @@ TEST_F(PreparingTarget, ATargetIsCreatedUnderTheSpellingOfTheFileItReplaces) {
     std::filesystem::remove_all("sub");
     std::filesystem::create_directory("sub");
     if (c.existing) WriteFile(std::string("sub/") + c.existing, "old target");
-    files = PrepareTarget(c.tool, "song.voc", c.target);
-    ASSERT_NE(files.target, kNoHandle) << c.target;
-    EXPECT_EQ(FileLength(files.target), 0) << c.target;
+    target = PrepareTarget(c.tool, "song.voc", c.target);
+    ASSERT_NE(target, kNoHandle) << c.target;
+    EXPECT_EQ(FileLength(target), 0) << c.target;
     EXPECT_EQ(tool_test::Listing("sub"), c.after) << c.target;
-    FileClose(files.source);
-    FileClose(files.target);
-    files = {};
+    FileClose(target);
+    target = kNoHandle;
   }
 }
 
 TEST_F(PreparingTarget, ATargetThatIsTheSourceUnderAnotherNameTouchesNothing) {
   std::filesystem::create_symlink("song.voc", "link.voc");
   for (Tool tool : {Tool::kDawdle, Tool::kReprise}) {
-    for (const char* target : {"SONG.VOC", "./Song.voc", "link.voc"}) {
-      files = PrepareTarget(tool, "song.voc", target);
-      EXPECT_EQ(files.target, kNoHandle) << target;
-      EXPECT_EQ(files.source, kNoHandle) << target;
-      EXPECT_EQ(ReadFile("song.voc"), "source bytes") << target;
+    for (const char* name : {"SONG.VOC", "./Song.voc", "link.voc"}) {
+      target = PrepareTarget(tool, "song.voc", name);
+      EXPECT_EQ(target, kNoHandle) << name;
+      EXPECT_EQ(ReadFile("song.voc"), "source bytes") << name;
     }
   }
 }

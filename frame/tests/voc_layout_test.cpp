@@ -59,19 +59,26 @@ class VocFiles : public ::testing::Test {
 TEST_F(VocFiles, TheHeaderRecordIsTheFirst32BytesAndTheSourceContinuesAfterThem) {
   VocHeader written = HeaderWithTimeConstant(165);
   FileHandle source = OpenSource(AsText(written) + "\x01\x02");
-  EXPECT_EQ(ReadVocHeader(source), written);
+  VocHeader header;
+  EXPECT_EQ(ReadVocHeader(source, header), 32);
+  EXPECT_EQ(header, written);
   ByteBuffer next(2);
   EXPECT_EQ(FileRead(source, next), 2);
   EXPECT_EQ(next, (ByteBuffer{1, 2}));
   FileClose(source);
 }
 
-TEST_F(VocFiles, AShortSourceLeavesTheMissingHeaderBytesAt128AndReadsAsPacked) {
+TEST_F(VocFiles, AShortSourceLeavesTheMissingHeaderBytesAt128) {
   FileHandle source = OpenSource(std::string(20, 'v'));
-  VocHeader header = ReadVocHeader(source);
+  VocHeader header;
+  EXPECT_EQ(ReadVocHeader(source, header), 20);
   for (std::size_t i = 0; i < header.size(); ++i) EXPECT_EQ(header[i], i < 20 ? 'v' : 128) << i;
-  EXPECT_TRUE(IsPackedSource(header));
   FileClose(source);
+}
+
+TEST_F(VocFiles, ASourceThatCannotBeReadGivesMinusOne) {
+  VocHeader header;
+  EXPECT_EQ(ReadVocHeader(kNoHandle, header), -1);
 }
 
 class Targets : public VocFiles {
@@ -112,6 +119,21 @@ TEST_F(Targets, AKeptTargetCarriesItsSampleCountPlusTwoInBytes27To29) {
     }
     EXPECT_EQ(target.back(), '\0');
   }
+}
+
+// The patch opens the target again by name; a link put there since the run closed it is
+// not followed, and the file it points at keeps its bytes.
+TEST_F(Targets, ThePatchNeverWritesThroughALinkPlantedAtTheTargetsName) {
+  std::string name = directory.path("target.voc"), victim = directory.path("victim");
+  WriteFile(victim, std::string(40, 'v'));
+  FileCreate(name);
+  FileHandle target = FileOpen(name);
+  ASSERT_TRUE(WriteVocHeader(target, header));
+  ASSERT_TRUE(WriteTerminator(target));
+  std::filesystem::remove(name);
+  std::filesystem::create_symlink(victim, name);
+  EXPECT_FALSE(PatchBlockLength(target, name));
+  EXPECT_EQ(ReadFile(victim), std::string(40, 'v'));
 }
 
 TEST_F(Targets, ATargetOfExactlyTheLimitStaysOneBlock) {

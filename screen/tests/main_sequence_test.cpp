@@ -245,13 +245,13 @@ TEST_F(MainSequence, TheTargetIsMarkedUnfinishedFromItsCreationUntilEveryEnding)
   }
 }
 
-TEST_F(MainSequence, ARefusedPackedSourceLeavesItsEmptyTargetUnmarked) {
+TEST_F(MainSequence, ARefusedPackedSourceLeavesNoTargetAndNothingMarked) {
   tool_test::WriteFile("PACKED.VOC", tool_test::VocHeaderBytes(166, 1));
   ToolSteps steps;
   steps.run = [](ToolSession&, const frame::VocHeader&, std::int32_t) { return RunOutcome{}; };
   ToolResult result = RunTool(m.machine, frame::Tool::kDawdle, {"packed.voc", "out.voc"}, steps);
   EXPECT_EQ(result.exitStatus, kExitRefused);
-  EXPECT_TRUE(Exists("OUT.VOC"));
+  EXPECT_FALSE(Exists("OUT.VOC"));
   EXPECT_EQ(machine::unfinishedFile(), "");
 }
 

@@ -377,14 +377,14 @@ TEST_F(DawdleRun, AYesTypedAheadAnswersThePromptAtOnce) {
   EXPECT_TRUE(m.input.exhausted());
 }
 
-TEST_F(DawdleRun, APackedSourceIsRefusedWithItsNameAndAnEmptyTargetRemains) {
+TEST_F(DawdleRun, APackedSourceIsRefusedWithItsNameAndNoTargetIsMade) {
   WriteFile("P.VOC", tool_test::Concat(VocHeaderBytes(kTc11111, 1), Wave(500)));
   std::vector<std::string>& lastRow = WatchRow(11);
   screen::ToolResult result = Run({"p.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, 2);
   // The blanks take "Press [ESC]"; the short message leaves the label's last letter.
   EXPECT_EQ(lastRow.back(), Row(24, "P.VOC is a PACKED file.t"));
-  EXPECT_EQ(ReadFile("OUT.VOC").size(), 0u);
+  EXPECT_FALSE(Exists("OUT.VOC"));
   EXPECT_EQ(m.speaker.notes(), tool_test::kClosingTune);
 }
 

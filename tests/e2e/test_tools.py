@@ -362,15 +362,14 @@ class ScriptedTest(WorkingDirectory):
         with open(self.path("P.VOC"), "wb") as target:
             target.write(packed)
         cases = [
-            (DAWDLE, ["p.voc", "out.voc"], 2, b"dawdle: P.VOC is a PACKED file\n", "OUT.VOC"),
-            (DAWDLE, ["speech.voc", "nodir/out.voc"], 3, b"dawdle: Cannot open NODIR/OUT.VOC", None),
+            (DAWDLE, ["p.voc", "out.voc"], 2, b"dawdle: P.VOC is a PACKED file\n"),
+            (DAWDLE, ["speech.voc", "nodir/out.voc"], 3, b"dawdle: Cannot open NODIR/OUT.VOC"),
         ]
-        for program, arguments, status, reason, left in cases:
+        for program, arguments, status, reason in cases:
             done = self.run_tool(program, arguments)
             self.assertEqual(done.returncode, status, done.stderr)
             self.assertTrue(done.stderr.startswith(reason), done.stderr)
-            if left:
-                self.assertEqual(os.path.getsize(self.path(left)), 0)
+            self.assertFalse(os.path.exists(self.path("OUT.VOC")))
 
 
 class SignalTest(WorkingDirectory):
