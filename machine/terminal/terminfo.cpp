@@ -9,7 +9,9 @@
 namespace machine {
 namespace {
 
-bool present(const char* value) { return value != nullptr && value != reinterpret_cast<char*>(-1); }
+bool hasValue(const char* value) {
+  return value != nullptr && value != reinterpret_cast<char*>(-1);
+}
 
 std::string withoutPadding(const char* value) {
   std::string bytes;
@@ -38,12 +40,12 @@ TerminfoEntry::~TerminfoEntry() {
 
 std::string terminfoString(const char* name) {
   char* value = tigetstr(name);
-  return present(value) ? withoutPadding(value) : std::string();
+  return hasValue(value) ? withoutPadding(value) : std::string();
 }
 
 std::string terminfoString(const char* name, int parameter) {
   char* value = tigetstr(name);
-  if (!present(value)) return {};
+  if (!hasValue(value)) return {};
   const char* applied = tiparm(value, parameter);
   return applied ? withoutPadding(applied) : std::string();
 }
