@@ -21,10 +21,11 @@ namespace fuzz {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Stops the run with the broken property's text, so libFuzzer keeps the input.
-inline void Require(bool holds, const char* property) {
+// Stops the run with the broken property's text and what the run said, so libFuzzer keeps
+// the input and the finding explains itself.
+inline void Require(bool holds, const char* property, const std::string& context = "") {
   if (holds) return;
-  std::fprintf(stderr, "property broken: %s\n", property);
+  std::fprintf(stderr, "property broken: %s (%s)\n", property, context.c_str());
   std::abort();
 }
 
@@ -46,9 +47,34 @@ inline void WriteFile(const std::string& name, const Bytes& bytes) {
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
+// The names of the files in the working directory other than `name`.
+inline std::vector<std::string> FilesBeside(const std::string& name) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    std::string file = entry.path().filename().string();
+    if (file != name) names.push_back(file);
+  }
+  return names;
+}
+
 inline Bytes ReadFile(const std::string& name) {
   std::ifstream in(name, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// The fuzzed runs write files under the names they are given or typed: without a directory
+// separator, every such name stays inside the scratch directory.
+inline bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+inline machine::KeyCode KeptInside(machine::KeyCode key) {
+  return IsSeparator(char(machine::asciiOf(key))) ? machine::charKey('_') : key;
+}
+
+inline std::string KeptInside(std::string name) {
+  for (char& c : name) {
+    if (IsSeparator(c)) c = '_';
+  }
+  return name;
 }
 
 // Keys that move the tools along (answers, field ends, digits, editing keys); a byte past
@@ -60,11 +86,11 @@ inline machine::KeyCode ConsumeKey(FuzzedDataProvider& in) {
       kEnd, kInsert, kDelete, kCtrlLeft, kCtrlRight, kCtrlEnd, kUp, kDown, function(1),
       machine::charKey('Y'), machine::charKey('y'), machine::charKey('N'), machine::charKey('n'),
       machine::charKey('0'), machine::charKey('1'), machine::charKey('5'), machine::charKey('9'),
-      machine::charKey('A'), machine::charKey('.'), machine::charKey(' '), machine::charKey('/'),
+      machine::charKey('A'), machine::charKey('.'), machine::charKey(' '), machine::charKey('-'),
   };
   constexpr std::size_t kSize = sizeof kVocabulary / sizeof kVocabulary[0];
   std::size_t pick = in.ConsumeIntegralInRange<std::size_t>(0, kSize);
-  return pick < kSize ? kVocabulary[pick] : in.ConsumeIntegral<machine::KeyCode>();
+  return pick < kSize ? kVocabulary[pick] : KeptInside(in.ConsumeIntegral<machine::KeyCode>());
 }
 
 // A key script: keys, each delivered at a poll some way after the one before. Gives the keys.

@@ -67,14 +67,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   screen::ToolResult result = dawdle ? slowdown::RunDawdle(m.machine, {"SRC.VOC", "OUT.VOC"})
                                      : delay::RunReprise(m.machine, {"SRC.VOC", "OUT.VOC"});
 
-  fuzz::Require(result.exitStatus >= 0 && result.exitStatus <= 6, "a documented exit status");
-  fuzz::Require(fuzz::ReadFile("SRC.VOC") == source, "the source is never changed");
-  fuzz::Require(m.screenText() == screenBefore, "the screen is given back");
-  fuzz::Require(!m.speaker.isOn(), "the speaker is off at the end");
-  const bool kept = std::filesystem::exists("OUT.VOC");
-  fuzz::Require(kept == (result.exitStatus == 0), "a target stays exactly when the run kept it");
-  if (!kept) return 0;
-  Target target{fuzz::ReadFile("OUT.VOC")};
+  const std::string said = "status " + std::to_string(result.exitStatus) + ": " + result.reason;
+  fuzz::Require(result.exitStatus >= 0 && result.exitStatus <= 5, "a documented exit status", said);
+  fuzz::Require(fuzz::ReadFile("SRC.VOC") == source, "the source is never changed", said);
+  fuzz::Require(m.screenText() == screenBefore, "the screen is given back", said);
+  fuzz::Require(!m.speaker.isOn(), "the speaker is off at the end", said);
+  // Keys typed into REPRISE's form may have named another target than OUT.VOC.
+  const std::vector<std::string> others = fuzz::FilesBeside("SRC.VOC");
+  fuzz::Require(others.size() == (result.exitStatus == 0 ? 1u : 0u),
+                "a target stays exactly when the run kept it", said);
+  if (others.empty()) return 0;
+  Target target{fuzz::ReadFile(others.front())};
   CheckWellFormed(target, source);
   bool escapeTyped = false;
   for (machine::KeyCode key : keys) escapeTyped |= machine::asciiOf(key) == 27;

@@ -161,7 +161,6 @@ void KeyDecoder::decode(std::string_view bytes, TimePoint now, DecodedInput out)
   if (!bytes.empty()) lastByte_ = now;
   held_.append(bytes);
   consume(false, out);
-  if (held_.size() > kLongestSequence) consume(true, out);
 }
 
 void KeyDecoder::finish(DecodedInput out) { consume(true, out); }
@@ -188,6 +187,10 @@ void KeyDecoder::consume(bool final, DecodedInput out) {
 
 std::size_t KeyDecoder::decodeEscape(std::string_view text, bool final, DecodedInput out) const {
   Recognition found = recognizeEscape(text, sequences_);
+  // Longer than any sequence a terminal sends, complete or not, it is no sequence: the ESC is
+  // the ESC key and what follows is typed, however the bytes were split when they arrived.
+  std::size_t extent = found.kind == Recognition::kIncomplete ? text.size() : found.length;
+  if (extent > kLongestSequence) found = {Recognition::kUnknown};
   if (found.kind == Recognition::kIncomplete && !final) return 0;
   if (found.kind == Recognition::kIncomplete && text.size() == 2) {
     found = {Recognition::kKey, 2, extendedKey(altScanCode(text[1]))};

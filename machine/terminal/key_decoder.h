@@ -5,9 +5,10 @@
 // of the bytes is held for the next call; a held ESC that nothing follows within kEscapeWait
 // is the ESC key. An ESC followed at once by a byte that continues no sequence and no Alt
 // combination (Enter, Tab, another ESC, a digit) is the ESC key followed by that byte's key.
-// Held bytes that grow longer than any sequence (kLongestSequence) are decoded as they
-// stand, so endless parameter bytes never pile up. The decoder does no input or output of its own: bytes and the time go in,
-// keys and mouse events come out.
+// An escape sequence longer than any a terminal sends (kLongestSequence), complete or not,
+// is the ESC key followed by its bytes as typed, so endless parameter bytes never pile up and
+// the keys do not depend on how the bytes were split. The decoder does no input or output of
+// its own: bytes and the time go in, keys and mouse events come out.
 #pragma once
 
 #include <chrono>

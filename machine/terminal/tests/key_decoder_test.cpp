@@ -182,6 +182,20 @@ TEST_F(DecoderFixture, ASequenceThatNeverEndsIsDecodedOnceLongerThanAnySequence)
   EXPECT_FALSE(decoder_.holding());
 }
 
+// A complete but overlong sequence decodes as the same sequence cut short by its length:
+// the ESC key and the rest typed, whether it arrives whole or in pieces.
+TEST_F(DecoderFixture, AnOverlongSequenceDecodesAlikeWholeOrSplit) {
+  const std::string overlong = "\x1b[" + std::string(KeyDecoder::kLongestSequence, '5') + "~x";
+  feed(overlong, 0ms);
+  std::vector<KeyCode> whole = keys();
+  feed(overlong.substr(0, 34), 0ms);
+  feed(overlong.substr(34), 0ms);
+  EXPECT_EQ(keys(), whole);
+  ASSERT_EQ(whole.size(), overlong.size());
+  EXPECT_EQ(whole.front(), key::kEscape);
+  EXPECT_EQ(whole.back(), charKey('x'));
+}
+
 TEST_F(DecoderFixture, FinishDecodesWhatIsHeldAtOnce) {
   feed("a\x1b", 0ms);
   EXPECT_TRUE(decoder_.holding());
