@@ -27,7 +27,9 @@ namespace {
 
 // The first byte after the first block when that block is filled to the limit.
 constexpr std::int64_t kFullFirstBlockEnd = kTimeConstantOffset + kMaxBlockLength;
-constexpr std::size_t kMoveChunkSize = 1 << 20;
+// Small pieces, as large as a handle's write buffer, so that a long target costs no more
+// memory than a short one.
+constexpr std::size_t kMoveChunkSize = 1 << 16;
 
 // Runs pread or pwrite until every byte has moved; false (with the reason recorded) if not.
 template <class Byte, class Transfer>
