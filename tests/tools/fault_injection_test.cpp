@@ -21,10 +21,12 @@ class DisturbedRuns : public tool_test::WholeRunFixture {
  protected:
   // The file operations a run without trouble makes.
   std::uint64_t FileOperationsOf(const WholeRun& scenario) {
-    RunOnce(scenario, [](machine::MemoryMachine&) { frame::ScheduleFileFault(0, 0); },
-            [this] { counted_ = frame::FileOperationsSoFar(); });
-    frame::ClearFileFault();
-    return counted_;
+    std::uint64_t counted = 0;
+    RunOnce(scenario, [](machine::MemoryMachine&) { frame::ScheduleFileFault(0, 0); }, [&] {
+      counted = frame::FileOperationsSoFar();
+      frame::ClearFileFault();
+    });
+    return counted;
   }
 
   Ending RunWithFileFault(const WholeRun& scenario, std::uint64_t operation, int errorNumber) {
@@ -33,9 +35,6 @@ class DisturbedRuns : public tool_test::WholeRunFixture {
     };
     return RunOnce(scenario, schedule, [] { frame::ClearFileFault(); });
   }
-
- private:
-  std::uint64_t counted_ = 0;
 };
 
 // A search of the directory that fails finds no file, as DOS's search does: the source looks
