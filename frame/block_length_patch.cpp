@@ -20,6 +20,7 @@
 
 #include "frame/dos_path.h"
 #include "frame/failure_reason.h"
+#include "frame/fault_injection.h"
 #include "frame/voc_layout.h"
 
 namespace frame {
@@ -35,7 +36,7 @@ constexpr std::size_t kMoveChunkSize = 1 << 16;
 template <class Byte, class Transfer>
 bool TransferAt(Transfer transfer, int descriptor, std::int64_t offset, std::span<Byte> bytes) {
   while (!bytes.empty()) {
-    ssize_t moved = transfer(descriptor, bytes.data(), bytes.size(), off_t(offset));
+    ssize_t moved = GatedCall(transfer, descriptor, bytes.data(), bytes.size(), off_t(offset));
     if (moved < 0 && errno == EINTR) continue;
     if (moved <= 0) {
       if (moved < 0) RecordSystemError(errno);
@@ -88,7 +89,7 @@ bool SplitIntoContinuationBlocks(int descriptor, std::int64_t fileLength) {
   std::int64_t samplesEnd = fileLength - 1;
   std::int64_t blocks = (samplesEnd - kFullFirstBlockEnd + kMaxBlockLength - 1) / kMaxBlockLength;
   std::int64_t newLength = fileLength + blocks * kBlockHeaderLength;
-  if (ftruncate(descriptor, off_t(newLength)) != 0) {
+  if (GatedCall(ftruncate, descriptor, off_t(newLength)) != 0) {
     RecordSystemError(errno);
     return false;
   }
@@ -107,7 +108,7 @@ bool SplitIntoContinuationBlocks(int descriptor, std::int64_t fileLength) {
 
 bool PatchOpenTarget(int descriptor) {
   struct stat status;
-  if (fstat(descriptor, &status) != 0) {
+  if (GatedCall(fstat, descriptor, &status) != 0) {
     RecordSystemError(errno);
     return false;
   }
@@ -127,13 +128,13 @@ bool PatchBlockLength(FileHandle target, const std::string& targetName) {
   std::optional<std::string> path = PathOfSingleFile(targetName);
   if (!path) return false;
   // A link planted at the name since the run closed the target is not followed.
-  int descriptor = open(path->c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+  int descriptor = GatedCall(open, path->c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
   if (descriptor < 0) {
     RecordSystemError(errno);
     return false;
   }
   bool patched = PatchOpenTarget(descriptor);
-  if (close(descriptor) != 0) {
+  if (GatedClose(descriptor) != 0) {
     RecordSystemError(errno);
     patched = false;
   }

@@ -12,6 +12,7 @@
 
 #include "frame/dos_name.h"
 #include "frame/failure_reason.h"
+#include "frame/fault_injection.h"
 #include "frame/file_layer.h"
 
 namespace frame {
@@ -99,7 +100,8 @@ std::optional<std::string> PathOfSingleFile(const std::string& name) {
 
 int ForEachDirectoryEntry(const std::string& directory,
                           const std::function<void(std::string_view)>& visit) {
-  std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(directory.c_str()), closedir);
+  DIR* opened = FileCallFails() ? nullptr : opendir(directory.c_str());
+  std::unique_ptr<DIR, int (*)(DIR*)> listing(opened, closedir);
   if (!listing) {
     ThrowIfOutOfMemory(errno);
     return errno;

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "frame/failure_reason.h"
+#include "frame/fault_injection.h"
 #include "frame/file_layer.h"
 #include "frame/handle_table.h"
 
@@ -49,9 +50,10 @@ std::int32_t ReadFully(FileHandle handle, std::span<std::uint8_t> bytes, ReadSom
 }  // namespace
 
 std::int32_t FileRead(FileHandle handle, std::span<std::uint8_t> bytes) {
-  return ReadFully(handle, bytes, [](int descriptor, std::uint8_t* to, std::size_t count, std::size_t) {
-    return read(descriptor, to, count);
-  });
+  return ReadFully(handle, bytes,
+                   [](int descriptor, std::uint8_t* to, std::size_t count, std::size_t) {
+                     return GatedCall(read, descriptor, to, count);
+                   });
 }
 
 std::int32_t FileRead(FileHandle handle, ByteBuffer& buffer) {
@@ -61,7 +63,7 @@ std::int32_t FileRead(FileHandle handle, ByteBuffer& buffer) {
 std::int32_t FileReadAt(FileHandle handle, std::int64_t position, std::span<std::uint8_t> bytes) {
   return ReadFully(handle, bytes, [position](int descriptor, std::uint8_t* to, std::size_t count,
                                              std::size_t done) {
-    return pread(descriptor, to, count, off_t(position + std::int64_t(done)));
+    return GatedCall(pread, descriptor, to, count, off_t(position + std::int64_t(done)));
   });
 }
 
@@ -98,9 +100,9 @@ std::int32_t FileLength(FileHandle handle) {
   ClearFailure();
   OpenFile* file = FlushedFile(handle);
   if (!file) return -1;
-  off_t position = lseek(file->descriptor, 0, SEEK_CUR);
-  off_t end = position < 0 ? -1 : lseek(file->descriptor, 0, SEEK_END);
-  bool restored = end >= 0 && lseek(file->descriptor, position, SEEK_SET) == position;
+  off_t position = GatedCall(lseek, file->descriptor, off_t(0), SEEK_CUR);
+  off_t end = position < 0 ? -1 : GatedCall(lseek, file->descriptor, off_t(0), SEEK_END);
+  bool restored = end >= 0 && GatedCall(lseek, file->descriptor, position, SEEK_SET) == position;
   if (!restored) {
     RecordSystemError(errno);
     return -1;
@@ -116,8 +118,8 @@ bool FileTruncate(FileHandle handle, std::int64_t length) {
   ClearFailure();
   OpenFile* file = FindOpenFile(handle);
   if (!file || !FlushPending(*file)) return false;
-  if (ftruncate(file->descriptor, off_t(length)) != 0 ||
-      lseek(file->descriptor, off_t(length), SEEK_SET) != off_t(length)) {
+  if (GatedCall(ftruncate, file->descriptor, off_t(length)) != 0 ||
+      GatedCall(lseek, file->descriptor, off_t(length), SEEK_SET) != off_t(length)) {
     RecordSystemError(errno);
     return false;
   }
@@ -128,7 +130,7 @@ void FileClose(FileHandle handle) {
   ClearFailure();
   OpenFile* file = FlushedFile(handle);  // the standard devices 0..4 are never in the table
   if (!file) return;
-  if (close(file->descriptor) != 0) RecordSystemError(errno);
+  if (GatedClose(file->descriptor) != 0) RecordSystemError(errno);
   RemoveOpenFile(handle);
 }
 

@@ -12,6 +12,7 @@
 
 #include "frame/dos_path.h"
 #include "frame/failure_reason.h"
+#include "frame/fault_injection.h"
 #include "frame/file_layer.h"
 #include "frame/handle_table.h"
 
@@ -34,13 +35,13 @@ FileHandle OpenExisting(const std::string& name, bool writable) {
   std::optional<std::string> path = PathOfSingleFile(name);
   if (!path) return kNoHandle;
   int access = writable ? O_RDWR | O_NOFOLLOW : O_RDONLY;
-  int descriptor = open(path->c_str(), access | O_CLOEXEC | O_NONBLOCK);
+  int descriptor = GatedCall(open, path->c_str(), access | O_CLOEXEC | O_NONBLOCK);
   if (descriptor < 0) {
     RecordSystemError(errno);
     return kNoHandle;
   }
   struct stat status;
-  bool usable = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+  bool usable = GatedCall(fstat, descriptor, &status) == 0 && S_ISREG(status.st_mode);
   if (!usable) RecordFailure("not a file");
   if (usable && writable && RefuseReadOnly(status)) usable = false;
   FileHandle handle = usable ? AddOpenFile(descriptor, writable) : kNoHandle;
@@ -52,7 +53,7 @@ FileHandle OpenExisting(const std::string& name, bool writable) {
 // it cannot be removed.
 bool RemoveLink(const std::string& path, bool& exists, const struct stat& status) {
   if (!exists || !S_ISLNK(status.st_mode)) return true;
-  if (unlink(path.c_str()) != 0) {
+  if (GatedCall(unlink, path.c_str()) != 0) {
     RecordSystemError(errno);
     return false;
   }
@@ -73,12 +74,13 @@ void FileCreate(const std::string& name) {
   if (!RemoveLink(*path, exists, status)) return;
   if (exists && RefuseReadOnly(status)) return;
   int replace = exists ? O_TRUNC | O_NOFOLLOW : O_EXCL;
-  int descriptor = open(path->c_str(), O_WRONLY | O_CREAT | replace | O_CLOEXEC | O_NONBLOCK, 0666);
+  int descriptor =
+      GatedCall(open, path->c_str(), O_WRONLY | O_CREAT | replace | O_CLOEXEC | O_NONBLOCK, 0666);
   if (descriptor < 0) {
     RecordSystemError(errno);
     return;
   }
-  close(descriptor);
+  GatedClose(descriptor);
 }
 
 FileHandle FileOpen(const std::string& name) { return OpenExisting(name, true); }
@@ -91,7 +93,7 @@ bool FileDelete(const std::string& name) {
   if (!path) return false;
   struct stat status;
   if (lstat(path->c_str(), &status) == 0 && RefuseReadOnly(status)) return false;
-  if (unlink(path->c_str()) != 0) {
+  if (GatedCall(unlink, path->c_str()) != 0) {
     RecordSystemError(errno);
     return false;
   }

@@ -12,6 +12,7 @@
 #include "frame/dos_name.h"
 #include "frame/dos_path.h"
 #include "frame/failure_reason.h"
+#include "frame/fault_injection.h"
 #include "frame/file_layer.h"
 
 namespace frame {
@@ -43,7 +44,7 @@ bool IsVisibleDirectory(const MatchedEntry& entry) { return entry.directory && !
 // The device and inode of the file a name denotes, following links; false if there is none.
 bool IdentityOf(const std::string& name, struct stat& status) {
   std::optional<std::string> path = PathOfSingleFile(name);
-  return path && stat(path->c_str(), &status) == 0;
+  return path && GatedCall(stat, path->c_str(), &status) == 0;
 }
 
 }  // namespace

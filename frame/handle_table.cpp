@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "frame/failure_reason.h"
+#include "frame/fault_injection.h"
 
 namespace frame {
 namespace {
@@ -52,7 +53,7 @@ void RemoveOpenFile(FileHandle handle) { Slots()[handle - kFirstFileHandle].rese
 
 bool WriteAllBytes(int descriptor, std::span<const std::uint8_t> bytes) {
   while (!bytes.empty()) {
-    ssize_t written = write(descriptor, bytes.data(), bytes.size());
+    ssize_t written = GatedCall(write, descriptor, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       if (written < 0) RecordSystemError(errno);

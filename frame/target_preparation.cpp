@@ -8,6 +8,27 @@
 #include "frame/file_layer.h"
 
 namespace frame {
+namespace {
+
+// A target created but not opened (the open failed, or memory ran out) is no target of the
+// run: it is deleted again, and the open's reason stays the one recorded.
+FileHandle OpenCreatedTarget(const std::string& target) {
+  FileHandle opened = kNoHandle;
+  try {
+    opened = FileOpen(target);
+  } catch (...) {
+    FileDelete(target);
+    throw;
+  }
+  if (opened == kNoHandle) {
+    std::string reason = LastFailureReason();
+    FileDelete(target);
+    RecordFailure(reason);
+  }
+  return opened;
+}
+
+}  // namespace
 
 FileHandle PrepareTarget(Tool tool, const std::string& sourceName, const std::string& targetName) {
   // Preparing a target that is the source would delete the recording before it is read.
@@ -21,7 +42,7 @@ FileHandle PrepareTarget(Tool tool, const std::string& sourceName, const std::st
   // The create's own reason tells why a target cannot be made (a directory that may not be
   // written, a link that cannot be removed); the open would only find no file.
   if (!LastFailureReason().empty()) return kNoHandle;
-  return FileOpen(target);
+  return OpenCreatedTarget(target);
 }
 
 }  // namespace frame

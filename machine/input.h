@@ -147,6 +147,7 @@ class Keyboard {
   static constexpr std::chrono::seconds kHeldInputWait{1};
 
   void refill() {
+    countdown_ = 1;  // a source that raises (a stop signal) leaves the next poll asking again
     source_.collect(keys_, mouse_);
     while (source_.holding()) {
       source_.idle(kHeldInputWait);

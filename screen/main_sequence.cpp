@@ -102,11 +102,13 @@ std::optional<ToolResult> MainSequence::checkSource(frame::VocHeader& header) {
 // Target preparation; the reason why the target cannot be used, or empty.
 std::string MainSequence::prepareTarget() {
   s_.files.target = frame::PrepareTarget(s_.tool, s_.sourceName, s_.targetName);
-  if (s_.files.target != frame::kNoHandle) s_.files.targetPath = frame::ResolveDosName(s_.targetName);
   // Only a target this run opened is its own to delete again; a name it could not open
   // may belong to a file that was never the run's (a directory, a read-only file).
-  setTargetStarted(s_.files.target != frame::kNoHandle);
-  return targetStarted_ ? "" : FileFailure("open", s_.targetName);
+  if (s_.files.target == frame::kNoHandle) return FileFailure("open", s_.targetName);
+  targetStarted_ = true;  // every ending deletes it from here on, also when memory runs out
+  s_.files.targetPath = frame::ResolveDosName(s_.targetName);
+  setTargetStarted(true);
+  return "";
 }
 
 // The refusal stands where "Press [ESC] to Exit" stood: its start is blanked, the text

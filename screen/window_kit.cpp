@@ -78,13 +78,22 @@ void WindowKit::OpenWindow(std::int16_t left, std::int16_t top, std::int16_t rig
   const Window opened{{left - 1, top - 1, right - 1, bottom - 1}, std::uint8_t(frameCode),
                       std::uint8_t(attribute), 0, 0, &saveArea};
   SaveCoveredCells(machine_.video, opened, saveArea);
-  if (opened.opensAnimated()) {
-    Painter painter(machine_.video);
-    PlayOpeningAnimation(painter, machine_.clock, opened);
-  }
+  if (opened.opensAnimated()) playOpening(opened);
   drawWindow(opened, title);
   windows_[std::size_t(number - 1)] = opened;
   window = std::int16_t(number);
+}
+
+// The animation waits for the clock, where a stop signal may end the tool: the window is not
+// open yet, so no closing would give back the cells the animation has drawn over.
+void WindowKit::playOpening(const Window& window) {
+  Painter painter(machine_.video);
+  try {
+    PlayOpeningAnimation(painter, machine_.clock, window);
+  } catch (...) {
+    RestoreCoveredCells(machine_.video, window, *window.saveArea);
+    throw;
+  }
 }
 
 // Frame, blank interior, title centred in the top edge, shadow.

@@ -83,6 +83,7 @@ class WindowKit {
   // The open window of that number, or nullptr after writing the error code into it.
   Window* openWindow(std::int16_t& number);
   int claimNumber(std::int16_t& number) const;
+  void playOpening(const Window& window);
   void drawWindow(const Window& window, const std::string& title);
   bool insideInterior(const Window& window, int column, int row, std::int16_t& number) const;
   void writeFlowing(const Window& window, int column, int row, std::uint8_t attribute,

@@ -3,10 +3,12 @@
 #include <fcntl.h>
 
 #include <climits>
+#include <cstring>
 
 #include <memory>
 #include <numeric>
 
+#include "frame/fault_injection.h"
 #include "frame/file_layer.h"
 #include "frame/tests/temp_directory.h"
 #include "tests/support/tool_fixture.h"
@@ -292,6 +294,35 @@ TEST_F(Files, BufferedWritesReachTheFileInOrderBeforeALengthReadOrClose) {
   FileClose(handle);
   EXPECT_EQ(LastFailureReason(), "");
   EXPECT_EQ(ReadFile("data"), expected);
+}
+
+// The scheduled call fails as the system would have failed it, with its error as the
+// reason; the calls before and after it are made.
+TEST_F(Files, AScheduledFaultFailsExactlyThatCallWithItsError) {
+  WriteFile("data", "0123456789");
+  ScheduleFileFault(3, EIO);  // 1: the open, 2: the look at what it opened, 3: the read
+  FileHandle handle = FileOpenForReading("data");
+  ByteBuffer bytes(4);
+  EXPECT_EQ(FileRead(handle, bytes), -1);
+  EXPECT_EQ(LastFailureReason(), std::strerror(EIO));
+  EXPECT_EQ(FileRead(handle, bytes), 4);
+  EXPECT_EQ(AsText(bytes), "0123");
+  EXPECT_EQ(FileOperationsSoFar(), 4u);
+  ClearFileFault();
+  FileClose(handle);
+  EXPECT_EQ(FileOperationsSoFar(), 0u);
+}
+
+TEST_F(Files, AWriteFailedByTheGateIsReportedByTheFlushThatSendsIt) {
+  FileCreate("target");
+  FileHandle handle = FileOpen("target");
+  EXPECT_TRUE(FileWrite(handle, Bytes(10, 1)));  // waits in the buffer: no call yet
+  ScheduleFileFault(1, ENOSPC);
+  EXPECT_FALSE(FileFlush(handle));
+  EXPECT_EQ(LastFailureReason(), std::strerror(ENOSPC));
+  ClearFileFault();
+  FileClose(handle);
+  EXPECT_EQ(ReadFile("target"), "");
 }
 
 TEST_F(Files, APositionedReadSeesWaitingWritesAndLeavesThePosition) {

@@ -28,6 +28,7 @@ void ScriptedInput::addHeldEscape(unsigned atPoll) {
 }
 
 void ScriptedInput::collect(std::deque<KeyCode>& keys, std::deque<MouseEvent>& mouse) {
+  if (signals_) signals_->pass();
   ++polls_;
   if (onPoll) onPoll();
   while (next_ < script_.size() && script_[next_].atPoll <= polls_ &&

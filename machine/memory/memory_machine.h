@@ -15,8 +15,30 @@
 
 namespace machine {
 
+// A stop signal due at a chosen moment: the keyboard collections and the clock's ticks are
+// counted together, and the one numbered `occasion` (from 1) raises Interrupted, once, as a
+// terminal raises a signal that arrived at its next poll or wait.
+class SignalSchedule {
+ public:
+  void raiseAt(std::uint64_t occasion, int signalNumber) {
+    occasion_ = occasion;
+    signalNumber_ = signalNumber;
+  }
+  // Counts one collection or tick; raises the signal when it is the scheduled one.
+  void pass() {
+    if (++passed_ == occasion_) throw Interrupted(signalNumber_);
+  }
+  std::uint64_t passed() const { return passed_; }
+
+ private:
+  std::uint64_t occasion_ = 0;
+  int signalNumber_ = 0;
+  std::uint64_t passed_ = 0;
+};
+
 class ScriptedInput : public InputSource {
  public:
+  explicit ScriptedInput(SignalSchedule* signals = nullptr) : signals_(signals) {}
   // Delivers the key at the first collection on or after poll number `atPoll`
   // (collections count from 1; 0 means at once). Keys keep their scripted order.
   void addKey(KeyCode key, unsigned atPoll = 0);
@@ -51,6 +73,7 @@ class ScriptedInput : public InputSource {
   };
   bool deliver(const Step& step, std::deque<KeyCode>& keys, std::deque<MouseEvent>& mouse);
 
+  SignalSchedule* signals_;
   std::vector<Step> script_;
   std::size_t next_ = 0;
   bool holding_ = false;
@@ -61,6 +84,7 @@ class ScriptedInput : public InputSource {
 
 class VirtualClock : public Clock {
  public:
+  explicit VirtualClock(SignalSchedule* signals = nullptr) : signals_(signals) {}
   std::uint32_t ticks() override { return now_; }
   void sleepUntilNextTick() override { advance(); }
   std::chrono::microseconds timeToNextTick() override {
@@ -73,9 +97,11 @@ class VirtualClock : public Clock {
 
  private:
   void advance() {
+    if (signals_) signals_->pass();
     ++now_;
     if (onTick) onTick();
   }
+  SignalSchedule* signals_;
   std::uint32_t now_ = 0;
 };
 
@@ -130,8 +156,10 @@ class MemoryMachine {
   // script does where nothing is drawn and no sound device exists.
   bool screenSeen = true;
   bool speakerHeard = true;
-  ScriptedInput input;
-  VirtualClock clock;
+  // Every collection of `input` and tick of `clock` passes here.
+  SignalSchedule signals;
+  ScriptedInput input{&signals};
+  VirtualClock clock{&signals};
   RecordingSpeaker speaker{clock};
   UnperceivedClock machineClock{
       clock, [this] { return screenSeen || (speakerHeard && speaker.isOn()); }};

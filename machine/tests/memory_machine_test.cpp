@@ -39,6 +39,23 @@ TEST(Keyboard, ScriptedKeysArriveAtTheirPollAndKeepTheirOrder) {
   EXPECT_EQ(keyboard.takeKey(), std::nullopt);
 }
 
+// Collections and ticks share one count; the signal comes at the scheduled one, once.
+TEST(SignalSchedule, RaisesTheSignalOnceAtTheScheduledPollOrWait) {
+  MemoryMachine m;
+  m.signals.raiseAt(3, 15);
+  m.machine.keyboard.keyWaiting();  // 1
+  m.machine.clock.sleepUntilNextTick();  // 2
+  try {
+    m.machine.keyboard.keyWaiting();  // 3
+    FAIL() << "no signal at the third poll or wait";
+  } catch (const Interrupted& interruption) {
+    EXPECT_EQ(interruption.signalNumber(), 15);
+  }
+  m.machine.clock.sleepUntilNextTick();
+  m.machine.keyboard.keyWaiting();
+  EXPECT_EQ(m.signals.passed(), 5u);
+}
+
 TEST(Keyboard, AStrideSkipsTheSourceOnEmptyPollsButNeverLosesKeys) {
   ScriptedInput input;
   input.addKey(charKey('x'), 2);
