@@ -76,6 +76,20 @@ TEST(FieldEditing, KeysGiveTheseTextsAndCursors) {
   }
 }
 
+// Field 1 of a form, holding `before`, made current and edited with `keys`.
+void EditFirstField(FormBench& form, const std::string& before, const std::vector<KeyCode>& keys) {
+  form.setText(1, before);
+  form.begin(2, 0x012E);
+  form.m.input.addKeys(keys);
+  form.edit();
+}
+
+// The eight cells of field 1 on the screen.
+std::string CellsShown(const FormBench& form) {
+  return testing::RowText(form.m, FormBench::RowOf(1), FormBench::kFirstCellColumn,
+                          FormBench::kFirstCellColumn + 7);
+}
+
 // A field that shows eight cells of a 20-character buffer edits a text that fits those cells
 // exactly as a field of eight characters does, until the end of the eight is met.
 TEST(FieldEditing, AScrollingFieldEditsATextThatFitsAsAFieldOfItsWidth) {
@@ -83,15 +97,10 @@ TEST(FieldEditing, AScrollingFieldEditsATextThatFitsAsAFieldOfItsWidth) {
     if (c.atBufferEnd) continue;
     SCOPED_TRACE(c.name);
     FormBench form(2, 0x012E, 20);
-    form.setText(1, c.before);
-    form.begin(2, 0x012E);
-    form.m.input.addKeys(c.keys);
-    form.edit();
+    EditFirstField(form, c.before, c.keys);
     EXPECT_EQ(form.text(1), (c.after + std::string(20, ' ')).substr(0, 20));
     EXPECT_EQ(form.cursorCell(1), c.cursor);
-    EXPECT_EQ(testing::RowText(form.m, FormBench::RowOf(1), FormBench::kFirstCellColumn,
-                               FormBench::kFirstCellColumn + 7),
-              form.text(1).substr(0, 8));
+    EXPECT_EQ(CellsShown(form), form.text(1).substr(0, 8));
   }
 }
 
@@ -139,14 +148,9 @@ TEST(FieldEditing, AScrollingFieldShowsTheCellsAroundTheCursor) {
   for (const ScrollCase& c : kScrollCases) {
     SCOPED_TRACE(c.name);
     FormBench form(2, 0x012E, 20);
-    form.setText(1, c.before);
-    form.begin(2, 0x012E);
-    form.m.input.addKeys(c.keys);
-    form.edit();
+    EditFirstField(form, c.before, c.keys);
     EXPECT_EQ(form.text(1), (c.after + std::string(20, ' ')).substr(0, 20));
-    EXPECT_EQ(testing::RowText(form.m, FormBench::RowOf(1), FormBench::kFirstCellColumn,
-                               FormBench::kFirstCellColumn + 7),
-              c.shown);
+    EXPECT_EQ(CellsShown(form), c.shown);
     EXPECT_EQ(form.cursorCell(1), c.cursorCell);
   }
 }
