@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "screen/window_kit.h"
+#include "screen/kit/window_kit.h"
 
 namespace delay {
 

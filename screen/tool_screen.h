@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "frame/tool.h"
-#include "screen/window_kit.h"
+#include "screen/kit/window_kit.h"
 
 namespace screen {
 

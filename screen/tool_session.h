@@ -10,7 +10,7 @@
 #include "frame/tool.h"
 #include "machine/machine.h"
 #include "screen/tool_screen.h"
-#include "screen/window_kit.h"
+#include "screen/kit/window_kit.h"
 
 namespace screen {
 

@@ -3,9 +3,9 @@
 // return, line feed and "~" do the same without writing. Moving below the last row first
 // scrolls the interior up one row, so text that reaches the last cell of the last row
 // scrolls the window even when nothing follows it.
-#include "screen/window_kit.h"
+#include "screen/kit/window_kit.h"
 
-#include "screen/painter.h"
+#include "screen/kit/painter.h"
 
 namespace screen {
 namespace {

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <utility>
 
-#include "screen/window_kit.h"
+#include "screen/kit/window_kit.h"
 
 namespace screen {
 namespace {

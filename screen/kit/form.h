@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/field_editor.h"
+#include "screen/kit/field_editor.h"
 
 namespace screen {
 

@@ -1,5 +1,5 @@
 // Frame styles indexed by their number; index 0 is "no frame".
-#include "screen/frame_styles.h"
+#include "screen/kit/border_styles.h"
 
 #include <array>
 

@@ -5,7 +5,7 @@
 #include <deque>
 #include <vector>
 
-#include "screen/tests/screen_test_support.h"
+#include "screen/kit/tests/kit_test_support.h"
 
 namespace screen {
 namespace {

@@ -1,5 +1,5 @@
 // Drawing and mouse hits of an entry field.
-#include "screen/field_view.h"
+#include "screen/kit/field_view.h"
 
 namespace screen {
 

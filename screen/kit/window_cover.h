@@ -6,7 +6,7 @@
 #pragma once
 
 #include "machine/video_memory.h"
-#include "screen/window.h"
+#include "screen/kit/window.h"
 
 namespace screen {
 

@@ -1,5 +1,5 @@
 // Fixed-length text edits; the length of the text never changes.
-#include "screen/fixed_text.h"
+#include "screen/kit/fixed_text.h"
 
 namespace screen::fixed_text {
 

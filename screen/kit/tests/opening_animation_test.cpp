@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "screen/tests/screen_test_support.h"
+#include "screen/kit/tests/kit_test_support.h"
 
 namespace screen {
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "screen/tests/form_bench.h"
+#include "screen/kit/tests/form_bench.h"
 
 namespace screen {
 namespace {

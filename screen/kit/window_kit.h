@@ -19,11 +19,11 @@
 #include <string>
 
 #include "machine/machine.h"
-#include "screen/field_options.h"
-#include "screen/field_view.h"
-#include "screen/form.h"
-#include "screen/save_area.h"
-#include "screen/window.h"
+#include "screen/kit/field_options.h"
+#include "screen/kit/field_view.h"
+#include "screen/kit/form.h"
+#include "screen/kit/save_area.h"
+#include "screen/kit/window.h"
 
 namespace screen {
 

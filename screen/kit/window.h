@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "screen/frame_styles.h"
-#include "screen/rect.h"
-#include "screen/save_area.h"
+#include "screen/kit/border_styles.h"
+#include "screen/kit/rect.h"
+#include "screen/kit/save_area.h"
 
 namespace screen {
 

@@ -10,9 +10,9 @@
 
 #include "machine/input.h"
 #include "machine/video_memory.h"
-#include "screen/field_editor.h"
-#include "screen/painter.h"
-#include "screen/rect.h"
+#include "screen/kit/field_editor.h"
+#include "screen/kit/painter.h"
+#include "screen/kit/rect.h"
 
 namespace screen {
 

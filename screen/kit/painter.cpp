@@ -1,5 +1,5 @@
 // Cell painting: each operation reduces to `put`, which drops cells outside the clip.
-#include "screen/painter.h"
+#include "screen/kit/painter.h"
 
 #include <algorithm>
 

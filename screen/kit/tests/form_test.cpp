@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "screen/field_options.h"
-#include "screen/tests/form_bench.h"
+#include "screen/kit/field_options.h"
+#include "screen/kit/tests/form_bench.h"
 
 namespace screen {
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "machine/video_memory.h"
-#include "screen/frame_styles.h"
-#include "screen/rect.h"
+#include "screen/kit/border_styles.h"
+#include "screen/kit/rect.h"
 
 namespace screen {
 

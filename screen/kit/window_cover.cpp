@@ -1,5 +1,5 @@
 // Walks the covered cells once, in one place, for saving, restoring and shadowing.
-#include "screen/window_cover.h"
+#include "screen/kit/window_cover.h"
 
 namespace screen {
 namespace {

@@ -1,8 +1,8 @@
 // InputLine: one field at the window's cursor, as long as the buffer, edited by the shared
 // field editor until a key ends it. The field is redrawn and the text cursor moved after
 // every key and mouse report; at the end the cursor is hidden.
-#include "screen/painter.h"
-#include "screen/window_kit.h"
+#include "screen/kit/painter.h"
+#include "screen/kit/window_kit.h"
 
 namespace screen {
 

@@ -5,8 +5,8 @@
 // current without its highlight.
 #include <algorithm>
 
-#include "screen/painter.h"
-#include "screen/window_kit.h"
+#include "screen/kit/painter.h"
+#include "screen/kit/window_kit.h"
 
 namespace screen {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "screen/field_options.h"
-#include "screen/tests/screen_test_support.h"
+#include "screen/kit/field_options.h"
+#include "screen/kit/tests/kit_test_support.h"
 
 namespace screen {
 namespace {

@@ -1,13 +1,13 @@
 // Window operations: the table of open windows (index = number - 1), opening with the save
 // of the covered cells and the animation, clearing, the cursor, and closing by putting the
 // saved cells back.
-#include "screen/window_kit.h"
+#include "screen/kit/window_kit.h"
 
 #include <algorithm>
 
-#include "screen/opening_animation.h"
-#include "screen/painter.h"
-#include "screen/window_cover.h"
+#include "screen/kit/opening_animation.h"
+#include "screen/kit/painter.h"
+#include "screen/kit/window_cover.h"
 
 namespace screen {
 namespace {

@@ -1,14 +1,14 @@
 // Editing keys: a table maps each key to its action and the option bit that enables it.
 // Enter, any extended key without an action and the field's own exit key end the edit;
 // codes from 32 up are typed; every other control character is ignored.
-#include "screen/field_editor.h"
+#include "screen/kit/field_editor.h"
 
 #include <algorithm>
 #include <array>
 
 #include "frame/dos_name.h"
-#include "screen/field_options.h"
-#include "screen/fixed_text.h"
+#include "screen/kit/field_options.h"
+#include "screen/kit/fixed_text.h"
 
 namespace screen {
 namespace {

@@ -2,7 +2,7 @@
 // cut back to the window's edge. The series stops after the first frame by which every
 // side has had to be cut back at least once, so that frame is the full rectangle; the
 // main windows of the tools take six frames.
-#include "screen/opening_animation.h"
+#include "screen/kit/opening_animation.h"
 
 #include <algorithm>
 

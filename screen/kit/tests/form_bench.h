@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/tests/screen_test_support.h"
+#include "screen/kit/tests/kit_test_support.h"
 
 namespace screen::testing {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "machine/clock.h"
-#include "screen/painter.h"
-#include "screen/window.h"
+#include "screen/kit/painter.h"
+#include "screen/kit/window.h"
 
 namespace screen {
 
