@@ -1,7 +1,7 @@
-// Frame k reaches 5k columns and 2k rows out from the centre cell on each side, each side
-// cut back to the window's edge. The series stops after the first frame by which every
-// side has had to be cut back at least once, so that frame is the full rectangle; the
-// main windows of the tools take six frames.
+// Box k reaches 5k columns and 2k rows out from the centre cell on each side, each side
+// cut back to the window's edge. The series stops after the first box by which every side
+// has had to be cut back at least once, so that box is the full rectangle; a window of 51
+// by 14 cells takes six boxes.
 #include "screen/kit/opening_animation.h"
 
 #include <algorithm>
@@ -23,8 +23,8 @@ struct SidesCut {
   bool all() const { return left && top && right && bottom; }
 };
 
-// The frame of the given step, noting in `cut` which sides met the window's edge.
-Rect GrowingFrame(const Rect& outer, int step, SidesCut& cut) {
+// The box of the given step, noting in `cut` which sides met the window's edge.
+Rect GrowingBox(const Rect& outer, int step, SidesCut& cut) {
   const int centreColumn = outer.left + outer.width() / 2;
   const int centreRow = outer.top + outer.height() / 2;
   const Rect wanted{centreColumn - kColumnsPerStep * step, centreRow - kRowsPerStep * step,
@@ -42,10 +42,10 @@ Rect GrowingFrame(const Rect& outer, int step, SidesCut& cut) {
 void PlayOpeningAnimation(Painter& painter, machine::Clock& clock, const Window& window) {
   SidesCut cut;
   for (int step = 1; !cut.all(); ++step) {
-    const Rect frame = GrowingFrame(window.outer, step, cut);
-    painter.fill(frame, ' ', window.textAttribute);
-    if (const FrameGlyphs* glyphs = window.glyphs()) {
-      painter.frame(frame, *glyphs, window.textAttribute);
+    const Rect box = GrowingBox(window.outer, step, cut);
+    painter.fill(box, ' ', window.textAttribute);
+    if (const BorderGlyphs* glyphs = window.glyphs()) {
+      painter.border(box, *glyphs, window.textAttribute);
     }
     WaitForTick(clock);
   }

@@ -1,5 +1,5 @@
-// The opening animation of a window: frames that grow from the window's centre, one per
-// clock tick, until the last of them is the window's full rectangle.
+// The opening animation of a window: bordered boxes that grow from the window's centre, one
+// per clock tick, until the last of them is the window's full rectangle.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 
 namespace screen {
 
-// Draws the growing frames of the window (no shadow) and waits one tick after each.
+// Draws the growing boxes of the window (no shadow) and waits one tick after each.
 void PlayOpeningAnimation(Painter& painter, machine::Clock& clock, const Window& window);
 
 }  // namespace screen

@@ -26,7 +26,7 @@ void Painter::text(int column, int row, std::string_view text, std::uint8_t attr
   for (char character : text) put(column++, row, std::uint8_t(character), attribute);
 }
 
-void Painter::frame(const Rect& outline, const FrameGlyphs& glyphs, std::uint8_t attribute) {
+void Painter::border(const Rect& outline, const BorderGlyphs& glyphs, std::uint8_t attribute) {
   fill({outline.left, outline.top, outline.right, outline.top}, glyphs.horizontal, attribute);
   fill({outline.left, outline.bottom, outline.right, outline.bottom}, glyphs.horizontal,
        attribute);

@@ -24,7 +24,7 @@ class Painter {
   // Writes the text along one row, without wrapping.
   void text(int column, int row, std::string_view text, std::uint8_t attribute);
   // Draws the outline of the rectangle with the glyphs; the inside is left alone.
-  void frame(const Rect& outline, const FrameGlyphs& glyphs, std::uint8_t attribute);
+  void border(const Rect& outline, const BorderGlyphs& glyphs, std::uint8_t attribute);
   // Moves the rows of the area up by one; the bottom row becomes blanks in the attribute.
   void scrollUp(const Rect& area, std::uint8_t attribute);
 

@@ -55,8 +55,8 @@ void WindowKit::DefineTextField(std::int16_t field, std::int16_t column, std::in
   painter.text(interior.left + column, interior.top + row, prompt + " ",
                std::uint8_t(promptAttribute));
   const FieldPlace place = placeOf(defined, *window);
-  if (const FrameGlyphs* glyphs = FrameGlyphsFor(boxStyle)) {
-    painter.frame({place.column - 1, place.row - 1, place.column + place.length + 1, place.row + 1},
+  if (const BorderGlyphs* glyphs = BorderGlyphsFor(boxStyle)) {
+    painter.border({place.column - 1, place.row - 1, place.column + place.length + 1, place.row + 1},
                   *glyphs, std::uint8_t(boxAttribute));
   }
   DrawField(painter, place, buffer, window->textAttribute);

@@ -67,7 +67,7 @@ int WindowKit::claimNumber(std::int16_t& number) const {
 }
 
 void WindowKit::OpenWindow(std::int16_t left, std::int16_t top, std::int16_t right,
-                           std::int16_t bottom, std::int16_t frameCode, std::int16_t attribute,
+                           std::int16_t bottom, std::int16_t borderCode, std::int16_t attribute,
                            const std::string& title, SaveArea& saveArea, std::int16_t& window) {
   const int number = claimNumber(window);
   if (number == 0) return;
@@ -75,7 +75,7 @@ void WindowKit::OpenWindow(std::int16_t left, std::int16_t top, std::int16_t rig
     window = kOffTheScreen;
     return;
   }
-  const Window opened{{left - 1, top - 1, right - 1, bottom - 1}, std::uint8_t(frameCode),
+  const Window opened{{left - 1, top - 1, right - 1, bottom - 1}, std::uint8_t(borderCode),
                       std::uint8_t(attribute), 0, 0, &saveArea};
   SaveCoveredCells(machine_.video, opened, saveArea);
   if (opened.opensAnimated()) playOpening(opened);
@@ -96,12 +96,12 @@ void WindowKit::playOpening(const Window& window) {
   }
 }
 
-// Frame, blank interior, title centred in the top edge, shadow.
+// Border, blank interior, title centred in the top edge, shadow.
 void WindowKit::drawWindow(const Window& window, const std::string& title) {
   Painter painter(machine_.video);
   painter.fill(window.outer, ' ', window.textAttribute);
-  if (const FrameGlyphs* glyphs = window.glyphs()) {
-    painter.frame(window.outer, *glyphs, window.textAttribute);
+  if (const BorderGlyphs* glyphs = window.glyphs()) {
+    painter.border(window.outer, *glyphs, window.textAttribute);
     const int room = std::max(window.outer.width() - 2, 0);
     const std::string shown = title.substr(0, std::size_t(room));
     painter.text(window.outer.left + 1 + (room - int(shown.size())) / 2, window.outer.top, shown,

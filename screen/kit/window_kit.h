@@ -1,4 +1,4 @@
-// The window kit: numbered windows on the text screen (frames, drop shadows, an opening
+// The window kit: numbered windows on the text screen (borders, drop shadows, an opening
 // animation), text output that wraps and scrolls inside a window, data-entry forms and
 // single-line entry. It writes only into the machine's video memory (and its text cursor,
 // shown at the editing position while a field or line is edited) and reads only the
@@ -43,9 +43,10 @@ class WindowKit {
 
   // Accepts display modes 2 to 5 (writes 0) and forgets every window and form; else writes -1.
   void InitScreen(std::int16_t& mode);
-  // A 1-based screen rectangle, frame included; window 0 asks for the lowest free number.
+  // A 1-based screen rectangle, border included; window 0 asks for the lowest free number.
+  // borderCode combines the border_code bits.
   void OpenWindow(std::int16_t left, std::int16_t top, std::int16_t right, std::int16_t bottom,
-                  std::int16_t frameCode, std::int16_t attribute, const std::string& title,
+                  std::int16_t borderCode, std::int16_t attribute, const std::string& title,
                   SaveArea& saveArea, std::int16_t& window);
   void SetWindowAttr(std::int16_t& window, std::int16_t attribute);
   void ClearWindow(std::int16_t& window);

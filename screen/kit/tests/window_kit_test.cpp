@@ -1,4 +1,4 @@
-// Window operations: numbers and error codes, frames, shadows, titles, PrintAt's flow
+// Window operations: numbers and error codes, borders, shadows, titles, PrintAt's flow
 // with wrapping and scrolling, clearing, and closing back to the exact old screen.
 #include <gtest/gtest.h>
 
@@ -18,11 +18,11 @@ using testing::TakeSnapshot;
 class WindowKitTest : public testing::KitTest {
  protected:
   // Opens a window and gives the number (or error code) the kit wrote back.
-  std::int16_t open(int left, int top, int right, int bottom, int frameCode,
+  std::int16_t open(int left, int top, int right, int bottom, int borderCode,
                     std::int16_t number, int attribute = 0x1F, const std::string& title = "") {
     saves.emplace_back();
     kit.OpenWindow(std::int16_t(left), std::int16_t(top), std::int16_t(right),
-                   std::int16_t(bottom), std::int16_t(frameCode), std::int16_t(attribute), title,
+                   std::int16_t(bottom), std::int16_t(borderCode), std::int16_t(attribute), title,
                    saves.back(), number);
     return number;
   }
@@ -73,9 +73,9 @@ TEST_F(WindowKitTest, NumberZeroTakesTheLowestFreeNumberUntilNoneIsLeft) {
   EXPECT_EQ(open(1, 1, 3, 3, 0, 0), -1);
 }
 
-TEST_F(WindowKitTest, FramesAreDrawnInTheWindowAttributeAroundABlankInterior) {
+TEST_F(WindowKitTest, BordersAreDrawnInTheWindowAttributeAroundABlankInterior) {
   struct Case {
-    int frameCode;
+    int borderCode;
     std::string top, middle, bottom;
   };
   for (const Case& c : {Case{0x01, "┌───┐", "│   │", "└───┘"}, {0x02, "╔═══╗", "║   ║", "╚═══╝"}}) {
@@ -84,7 +84,7 @@ TEST_F(WindowKitTest, FramesAreDrawnInTheWindowAttributeAroundABlankInterior) {
     SaveArea save;
     std::int16_t number = 1;
     fresh.fillScreenWithPattern();
-    kit.OpenWindow(3, 2, 7, 5, std::int16_t(c.frameCode), 0x4E, "", save, number);
+    kit.OpenWindow(3, 2, 7, 5, std::int16_t(c.borderCode), 0x4E, "", save, number);
     EXPECT_EQ(RowText(fresh, 2, 3, 7), c.top);
     EXPECT_EQ(RowText(fresh, 3, 3, 7), c.middle);
     EXPECT_EQ(RowText(fresh, 4, 3, 7), c.middle);
@@ -98,7 +98,7 @@ TEST_F(WindowKitTest, FramesAreDrawnInTheWindowAttributeAroundABlankInterior) {
   }
 }
 
-TEST_F(WindowKitTest, AWindowWithoutFrameIsAllInterior) {
+TEST_F(WindowKitTest, AWindowWithoutBorderIsAllInterior) {
   ASSERT_EQ(open(5, 5, 9, 6, 0x00, 1, 0x2A), 1);
   EXPECT_EQ(RowText(m, 5, 5, 9), "     ");
   print(1, 0, 0, "abcdefg");
@@ -108,7 +108,7 @@ TEST_F(WindowKitTest, AWindowWithoutFrameIsAllInterior) {
 
 TEST_F(WindowKitTest, ASeeThroughShadowKeepsTheCharactersAndAPlainOneBlanksThem) {
   struct Case {
-    int frameCode;
+    int borderCode;
     bool keepsCharacters;
   };
   for (const Case& c : {Case{0x31, true}, {0x11, false}}) {
@@ -119,7 +119,7 @@ TEST_F(WindowKitTest, ASeeThroughShadowKeepsTheCharactersAndAPlainOneBlanksThem)
     fresh.fillScreenWithPattern();
     machine::MemoryMachine pattern;
     pattern.fillScreenWithPattern();
-    kit.OpenWindow(10, 4, 20, 8, std::int16_t(c.frameCode), 0x1F, "", save, number);
+    kit.OpenWindow(10, 4, 20, 8, std::int16_t(c.borderCode), 0x1F, "", save, number);
     std::vector<std::pair<int, int>> shadow;
     for (int column = 11; column <= 21; ++column) shadow.push_back({column, 9});
     for (int row = 5; row <= 8; ++row) shadow.push_back({21, row});
@@ -191,7 +191,7 @@ TEST_F(PrintAtTest, AttributeZeroIsTheWindowTextAttribute) {
   print(1, 1, 0, "b", 0x3C);
   EXPECT_EQ(CellAt(m, 2, 2), (machine::Cell{'a', 0x5A}));
   EXPECT_EQ(CellAt(m, 3, 2), (machine::Cell{'b', 0x3C}));
-  EXPECT_EQ(CellAt(m, 1, 1).attribute, 0x17);  // the frame keeps the opening attribute
+  EXPECT_EQ(CellAt(m, 1, 1).attribute, 0x17);  // the border keeps the opening attribute
 }
 
 TEST_F(PrintAtTest, APositionOutsideTheInteriorIsRefusedAndAnEmptyTextWritesNothing) {
