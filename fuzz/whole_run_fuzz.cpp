@@ -80,7 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Target target{fuzz::ReadFile(others.front())};
   CheckWellFormed(target, source);
   bool escapeTyped = false;
-  for (machine::KeyCode key : keys) escapeTyped |= machine::asciiOf(key) == 27;
+  for (machine::KeyCode key : keys) {
+    escapeTyped |= machine::KeyResult(key) == machine::key_result::kEscape;
+  }
   CheckSoundLength(dawdle, escapeTyped, target, fuzz::SoundLength(source));
   return 0;
 }

@@ -39,4 +39,17 @@ constexpr KeyCode function(int n) { return extendedKey(std::uint8_t(0x3A + n)); 
 // A plain character key as typed; the scan code is left 0 because nothing reads it.
 constexpr KeyCode charKey(char c) { return KeyCode(static_cast<std::uint8_t>(c)); }
 
+// A key as forms and line entry hand it back, and as the runs compare it: the character
+// code of a plain key, whatever its scan code, or the whole code of an extended key (its
+// scan code times 256, 0x3B00 for F1).
+constexpr int KeyResult(KeyCode key) { return isExtended(key) ? int(key) : int(asciiOf(key)); }
+
+// The results of the keys that are compared by name.
+namespace key_result {
+constexpr int kEnter = KeyResult(key::kEnter);
+constexpr int kEscape = KeyResult(key::kEscape);
+constexpr int kTab = KeyResult(key::kTab);
+constexpr int kShiftTab = KeyResult(key::kShiftTab);
+}  // namespace key_result
+
 }  // namespace machine

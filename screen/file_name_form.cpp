@@ -18,8 +18,6 @@ namespace {
 constexpr std::int16_t kFieldCells = 30;
 constexpr std::int16_t kFieldOptions = 0x012E;
 constexpr std::int16_t kSingleLineBox = 1;
-constexpr int kEnter = 13;
-constexpr int kEscape = 27;
 
 struct FieldLayout {
   std::int16_t column;
@@ -63,9 +61,9 @@ bool editFields(machine::Machine& machine, WindowKit& kit) {
   int key = 0;
   while (true) {
     kit.EditForm(field, done, key);
-    if (key == kEscape && done == 0) return false;
-    if (done == 0 && key == kEnter && field == 1) kit.SetCurrentField(2);
-    if (done == 0 && key == kEnter && field == 2) return true;
+    if (key == machine::key_result::kEscape && done == 0) return false;
+    if (done == 0 && key == machine::key_result::kEnter && field == 1) kit.SetCurrentField(2);
+    if (done == 0 && key == machine::key_result::kEnter && field == 2) return true;
     // The kit returns when no key is pending: sleep until one may have come.
     if (key == 0) machine.keyboard.idleForKey(machine.clock.timeToNextTick());
   }

@@ -13,15 +13,9 @@
 namespace screen {
 namespace {
 
-constexpr int kBackspaceCode = 8;
-constexpr int kEnterCode = 13;
 constexpr int kFirstPrintable = 32;
 
 }  // namespace
-
-int KeyResult(machine::KeyCode key) {
-  return machine::isExtended(key) ? int(key) : int(machine::asciiOf(key));
-}
 
 int ShownCells(const FieldRules& rules, const std::string& buffer) {
   const int length = int(buffer.size());
@@ -39,7 +33,7 @@ FieldEditor::FieldEditor(std::string& text, const FieldRules& rules, std::string
 const FieldEditor::Binding* FieldEditor::FindBinding(int key) {
   using namespace machine::key;
   static constexpr std::array<Binding, 10> kBindings = {{
-      {kBackspaceCode, &FieldEditor::backspace, 0},
+      {kBackspace, &FieldEditor::backspace, 0},
       {kLeft, &FieldEditor::left, 0},
       {kRight, &FieldEditor::right, 0},
       {kCtrlEnd, &FieldEditor::toggleInsert, 0},
@@ -50,8 +44,9 @@ const FieldEditor::Binding* FieldEditor::FindBinding(int key) {
       {kCtrlLeft, &FieldEditor::selectLeft, field_option::kSelection},
       {kCtrlRight, &FieldEditor::selectRight, field_option::kSelection},
   }};
-  const auto found = std::find_if(kBindings.begin(), kBindings.end(),
-                                  [key](const Binding& binding) { return binding.key == key; });
+  const auto found =
+      std::find_if(kBindings.begin(), kBindings.end(),
+                   [key](const Binding& binding) { return machine::KeyResult(binding.key) == key; });
   return found == kBindings.end() ? nullptr : &*found;
 }
 
@@ -62,13 +57,13 @@ FieldEditor::Outcome FieldEditor::applyKey(machine::KeyCode key) {
 }
 
 FieldEditor::Outcome FieldEditor::edit(machine::KeyCode key) {
-  const int code = KeyResult(key);
+  const int code = machine::KeyResult(key);
   if (rules_.exitKey != 0 && code == rules_.exitKey) return Outcome::kEnded;
   if (const Binding* binding = FindBinding(code)) {
     if (has(binding->option)) (this->*binding->action)();
     return Outcome::kEditing;
   }
-  if (code == kEnterCode || machine::isExtended(key)) return Outcome::kEnded;
+  if (code == machine::key_result::kEnter || machine::isExtended(key)) return Outcome::kEnded;
   if (code >= kFirstPrintable) return type(std::uint8_t(code));
   return Outcome::kEditing;
 }

@@ -23,17 +23,13 @@ namespace screen {
 
 struct FieldRules {
   std::uint16_t options = 0;  // field_option bits
-  int exitKey = 0;            // one more key (its result code) that ends the edit; 0 for none
+  int exitKey = 0;            // one more key (its KeyResult) that ends the edit; 0 for none
   std::string allowed;        // the characters taken; empty takes every code from 32 up
   int shownCells = 0;         // the cells shown at once; 0 shows the whole buffer
 };
 
 // The cells a field with these rules shows of the buffer.
 int ShownCells(const FieldRules& rules, const std::string& buffer);
-
-// A key as the kit hands it back: the character code of a plain key, or the whole code of
-// an extended key (its scan code times 256, 0x3B00 for F1).
-int KeyResult(machine::KeyCode key);
 
 // Blanks the buffer unless the options keep its text.
 void PrepareFieldText(std::string& buffer, std::uint16_t options);
@@ -66,7 +62,7 @@ class FieldEditor {
 
  private:
   struct Binding {
-    int key;  // KeyResult of the key
+    machine::KeyCode key;  // any key with the same KeyResult takes the action
     void (FieldEditor::*action)();
     std::uint16_t option;  // the option bit that makes the action active; 0 always active
   };

@@ -9,13 +9,8 @@
 #include "screen/kit/window_kit.h"
 
 namespace screen {
-namespace {
 
-constexpr int kTabCode = 9;
-constexpr int kEnterCode = 13;
-constexpr int kEscapeCode = 27;
-
-}  // namespace
+namespace key_result = machine::key_result;
 
 Window* WindowKit::formWindow() {
   if (!form_) return nullptr;
@@ -135,7 +130,7 @@ int WindowKit::editCurrentField(std::int16_t& done) {
   };
   while (const std::optional<machine::KeyCode> key = nextKey(onMouse, wait)) {
     if (moveBetweenFields(*key)) return 0;
-    if (KeyResult(*key) == kEscapeCode) return finishEdit(kEscapeCode);
+    if (machine::KeyResult(*key) == key_result::kEscape) return finishEdit(key_result::kEscape);
     const FieldEditor::Outcome outcome = form_->editor->applyKey(*key);
     redrawCurrentField();
     showFormCursor();
@@ -143,7 +138,7 @@ int WindowKit::editCurrentField(std::int16_t& done) {
       done = 1;
       return finishEdit(0);
     }
-    if (outcome == FieldEditor::Outcome::kEnded) return endingKey(KeyResult(*key));
+    if (outcome == FieldEditor::Outcome::kEnded) return endingKey(machine::KeyResult(*key));
   }
   return 0;
 }
@@ -152,17 +147,17 @@ int WindowKit::editCurrentField(std::int16_t& done) {
 // only hand their code to the caller, who goes on editing the field as it was, its
 // selection included.
 int WindowKit::endingKey(int key) {
-  if (key == kEnterCode) return finishEdit(key);
+  if (key == key_result::kEnter) return finishEdit(key);
   machine_.video.setCursorVisible(false);
   return key;
 }
 
 bool WindowKit::moveBetweenFields(machine::KeyCode key) {
-  const int code = KeyResult(key);
-  if (code != kTabCode && code != machine::key::kShiftTab) return false;
+  const int code = machine::KeyResult(key);
+  if (code != key_result::kTab && code != key_result::kShiftTab) return false;
   const int count = form_->count();
   const int current = form_->current;
-  activateField(code == kTabCode ? current % count + 1 : (current + count - 2) % count + 1);
+  activateField(code == key_result::kTab ? current % count + 1 : (current + count - 2) % count + 1);
   showFormCursor();
   return true;
 }

@@ -19,7 +19,7 @@ void WindowKit::InputLine(std::int16_t& window, std::string& buffer, std::int16_
   editor.placeCursor(cursorPosition);
   machine::KeyCode last = 0;
   const bool full = editLine(editor, place, *open, last) == FieldEditor::Outcome::kFull;
-  key = full ? 0 : KeyResult(last);
+  key = full ? 0 : machine::KeyResult(last);
   action = full ? kLineEndedFull : kLineEndedByKey;
   cursorPosition = std::int16_t(editor.cursor());
 }

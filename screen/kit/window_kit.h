@@ -58,14 +58,14 @@ class WindowKit {
   // Edits the buffer as a field at the window's cursor until a key ends the line, waiting
   // with the keyboard's idleForKey when no key is pending; InputExhausted and Interrupted
   // from the keyboard propagate. cursorPosition is the 0-based cell the cursor starts on
-  // and, afterwards, the cell it ended on; key is the ending key (KeyResult) and action
+  // and, afterwards, the cell it ended on; key is the ending key (machine::KeyResult) and action
   // kLineEndedByKey, or key 0 and kLineEndedFull for a field that ended itself when full.
   void InputLine(std::int16_t& window, std::string& buffer, std::int16_t& cursorPosition,
                  std::int16_t options, std::int16_t exitKeys, const std::string& allowed,
                  int& key, std::int16_t& action);
   void BeginForm(std::int16_t& window, std::int16_t fieldCount, std::int16_t firstField);
   // The kit keeps a pointer to `buffer` and edits it in place until the next BeginForm.
-  // exitKeys names one more key (as KeyResult gives it) that ends the edit; 0 for none.
+  // exitKeys names one more key (as machine::KeyResult gives it) that ends the edit; 0 for none.
   // shownCells makes the field that many cells wide, scrolling through a longer buffer;
   // 0 shows the whole buffer.
   void DefineTextField(std::int16_t field, std::int16_t column, std::int16_t row,

@@ -14,6 +14,7 @@ namespace {
 using namespace machine::key;
 using machine::charKey;
 using machine::KeyCode;
+namespace result = machine::key_result;
 using testing::CellAt;
 using testing::FormBench;
 using testing::RowText;
@@ -64,7 +65,8 @@ TEST(Form, EditFormHandsBackTheKeyThatEndedTheEdit) {
     int result;
     int field;
   };
-  for (const Case& c : {Case{kEnter, 13, 1}, {kEscape, 27, 1}, {function(1), 0x3B00, 1},
+  for (const Case& c : {Case{kEnter, result::kEnter, 1}, {kEscape, result::kEscape, 1},
+                        {function(1), 0x3B00, 1},
                         {function(10), 0x4400, 1}, {kPageUp, 0x4900, 1}, {kPageDown, 0x5100, 1},
                         {kUp, 0x4800, 1}, {kDown, 0x5000, 1}, {0x2D00, 0x2D00, 1},
                         {kTab, 0, 2}, {kShiftTab, 0, 2}}) {
@@ -77,7 +79,8 @@ TEST(Form, EditFormHandsBackTheKeyThatEndedTheEdit) {
     EXPECT_EQ(form.field, c.field) << std::hex << c.key;
     EXPECT_EQ(form.text(1), "ABC     ") << std::hex << c.key;
     // Enter and ESC end the editing of the field; an extended key leaves it as it was.
-    bool keepsSelection = c.result != 13 && c.result != 27 && c.result != 0;
+    bool keepsSelection =
+        c.result != result::kEnter && c.result != result::kEscape && c.result != 0;
     EXPECT_EQ(form.highlight(1), keepsSelection ? "hhh....." : "........") << std::hex << c.key;
     EXPECT_EQ(form.m.video.cursorVisible(), c.result == 0) << std::hex << c.key;
   }
@@ -193,7 +196,7 @@ TEST(Form, AFieldThatDoesNotReturnWhenIdleWaitsForItsKeys) {
   form.m.input.addKey(charKey('x'), 5);
   form.m.input.addKey(kEnter, 9);
   form.edit();
-  EXPECT_EQ(form.key, 13);
+  EXPECT_EQ(form.key, result::kEnter);
   EXPECT_EQ(form.text(1), "X       ");
   EXPECT_THROW(form.edit(), machine::InputExhausted);
 }
@@ -223,7 +226,7 @@ TEST(Form, TheCursorIsABlockInInsertModeAndTheNormalOneInOverwriteMode) {
     };
     unsigned poll = 1;
     for (KeyCode key : c.keys) form.m.input.addKey(key, poll++);
-    while (form.key != 13) form.edit();
+    while (form.key != result::kEnter) form.edit();
     EXPECT_EQ(shapes, c.shapes) << c.options << " " << c.keys.size();
   }
 }

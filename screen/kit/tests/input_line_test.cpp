@@ -15,6 +15,7 @@ namespace {
 using namespace machine::key;
 using machine::charKey;
 using machine::KeyCode;
+namespace result = machine::key_result;
 
 constexpr int kFieldColumn = 31;  // screen column (1-based) of the field's first cell
 constexpr int kFieldRow = 17;
@@ -60,27 +61,33 @@ TEST(InputLine, KeySequencesGiveTheseBuffers) {
     int cursor;
   };
   const std::vector<Case> cases = {
-      {"Enter alone leaves the cleared field", {kEnter}, "    ", 13, 1},
-      {"three digits from the second cell", Typed("250", {kEnter}), " 250", 13, 4},
-      {"a digit after the last cell is ignored", Typed("2500", {kEnter}), " 250", 13, 4},
+      {"Enter alone leaves the cleared field", {kEnter}, "    ", result::kEnter, 1},
+      {"three digits from the second cell", Typed("250", {kEnter}), " 250", result::kEnter, 4},
+      {"a digit after the last cell is ignored", Typed("2500", {kEnter}), " 250", result::kEnter,
+       4},
       {"1000 typed after moving left", {kLeft, charKey('1'), charKey('0'), charKey('0'),
-                                        charKey('0'), kEnter}, "1000", 13, 4},
-      {"Right leaves a gap", {charKey('1'), kRight, charKey('5'), kEnter}, " 1 5", 13, 4},
-      {"Backspace closes the gap", Typed("123", {kLeft, kLeft, kBackspace, kEnter}), " 23 ", 13, 1},
+                                        charKey('0'), kEnter}, "1000", result::kEnter, 4},
+      {"Right leaves a gap", {charKey('1'), kRight, charKey('5'), kEnter}, " 1 5", result::kEnter,
+       4},
+      {"Backspace closes the gap", Typed("123", {kLeft, kLeft, kBackspace, kEnter}), " 23 ",
+       result::kEnter, 1},
       {"Backspace at the first cell does nothing", {kLeft, kBackspace, charKey('7'), kEnter},
-       "7   ", 13, 1},
+       "7   ", result::kEnter, 1},
       {"Left and Right stop at both ends",
        Typed("", {kLeft, kLeft, charKey('1'), kRight, kRight, kRight, kRight, kRight,
-                  charKey('2'), kEnter}), "1   ", 13, 4},
+                  charKey('2'), kEnter}), "1   ", result::kEnter, 4},
       {"Ctrl+End inserts, refused without a trailing blank",
-       Typed("23", {kLeft, kLeft, kCtrlEnd, charKey('9'), charKey('8'), kEnter}), " 923", 13, 2},
+       Typed("23", {kLeft, kLeft, kCtrlEnd, charKey('9'), charKey('8'), kEnter}), " 923",
+       result::kEnter, 2},
       {"Ctrl+End twice overwrites again",
-       Typed("23", {kLeft, kLeft, kCtrlEnd, kCtrlEnd, charKey('9'), kEnter}), " 93 ", 13, 2},
+       Typed("23", {kLeft, kLeft, kCtrlEnd, kCtrlEnd, charKey('9'), kEnter}), " 93 ",
+       result::kEnter, 2},
       {"Home End Ins Del Ctrl+Left Ctrl+Right do nothing",
        Typed("12", {kHome, kEnd, kInsert, kDelete, kCtrlLeft, kCtrlRight, charKey('3'), kEnter}),
-       " 123", 13, 4},
+       " 123", result::kEnter, 4},
       {"ESC, Tab, letters and blanks are ignored",
-       {charKey('1'), kEscape, kTab, charKey('a'), charKey(' '), charKey('2'), kEnter}, " 12 ", 13, 3},
+       {charKey('1'), kEscape, kTab, charKey('a'), charKey(' '), charKey('2'), kEnter}, " 12 ",
+       result::kEnter, 3},
       {"F1 ends", Typed("7", {function(1)}), " 7  ", 0x3B00, 2},
       {"F10 ends", Typed("7", {function(10)}), " 7  ", 0x4400, 2},
       {"Up ends", Typed("7", {kUp}), " 7  ", 0x4800, 2},
