@@ -18,6 +18,7 @@
 #include <string>
 
 #include "machine/keys.h"
+#include "machine/video_memory.h"
 
 namespace screen {
 
@@ -56,7 +57,10 @@ class FieldEditor {
   int cursor() const { return cursor_; }
   int selectionStart() const { return std::min(anchor_, cursor_); }
   int selectionEnd() const { return std::max(anchor_, cursor_); }
-  bool insertMode() const { return insert_; }
+  // The text cursor that tells the mode: a block while typing inserts, else the normal one.
+  machine::CursorShape cursorShape() const {
+    return insert_ ? machine::CursorShape::kBlock : machine::CursorShape::kNormal;
+  }
   // The buffer position that the field's first cell shows.
   int firstShown() const { return firstShown_; }
 

@@ -35,8 +35,7 @@ void DrawField(Painter& painter, const FieldPlace& place, const FieldEditor& edi
 void ShowFieldCursor(machine::VideoMemory& video, const FieldPlace& place,
                      const FieldEditor& editor) {
   video.setCursor(place.column + editor.cursor() - editor.firstShown(), place.row);
-  video.setCursorShape(editor.insertMode() ? machine::CursorShape::kBlock
-                                           : machine::CursorShape::kNormal);
+  video.setCursorShape(editor.cursorShape());
   video.setCursorVisible(true);
 }
 

@@ -38,7 +38,7 @@ void DrawField(Painter& painter, const FieldPlace& place, std::string_view shown
 // Shows the editor's text from its first shown position, with its selection.
 void DrawField(Painter& painter, const FieldPlace& place, const FieldEditor& editor,
                std::uint8_t attribute);
-// Shows the text cursor on the editor's cursor cell: a block in insert mode, else the normal one.
+// Shows the text cursor on the editor's cursor cell, in the shape the editor gives.
 void ShowFieldCursor(machine::VideoMemory& video, const FieldPlace& place,
                      const FieldEditor& editor);
 // A press on a cell puts the cursor there; a drag along the field's row extends the

@@ -6,17 +6,13 @@
 
 #include <algorithm>
 
+#include "frame/tunes.h"
+
 namespace screen {
 namespace {
 
 constexpr int kColumnsPerStep = 5;
 constexpr int kRowsPerStep = 2;
-
-// Waits until the tick counter has changed once.
-void WaitForTick(machine::Clock& clock) {
-  const std::uint32_t start = clock.ticks();
-  while (clock.ticks() == start) clock.sleepUntilNextTick();
-}
 
 struct SidesCut {
   bool left = false, top = false, right = false, bottom = false;
@@ -47,7 +43,7 @@ void PlayOpeningAnimation(Painter& painter, machine::Clock& clock, const Window&
     if (const BorderGlyphs* glyphs = window.glyphs()) {
       painter.border(box, *glyphs, window.textAttribute);
     }
-    WaitForTick(clock);
+    frame::WaitTicks(clock, 1);
   }
 }
 
