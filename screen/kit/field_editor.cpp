@@ -30,7 +30,7 @@ FieldEditor::FieldEditor(std::string& text, const FieldRules& rules, std::string
     : text_(text), rules_(rules), cutText_(cutText),
       insert_(has(field_option::kStartInInsert)) {}
 
-const FieldEditor::Binding* FieldEditor::FindBinding(int key) {
+const FieldEditor::Binding* FieldEditor::findBinding(int key) {
   using namespace machine::key;
   static constexpr std::array<Binding, 10> kBindings = {{
       {kBackspace, &FieldEditor::backspace, 0},
@@ -59,7 +59,7 @@ FieldEditor::Outcome FieldEditor::applyKey(machine::KeyCode key) {
 FieldEditor::Outcome FieldEditor::edit(machine::KeyCode key) {
   const int code = machine::KeyResult(key);
   if (rules_.exitKey != 0 && code == rules_.exitKey) return Outcome::kEnded;
-  if (const Binding* binding = FindBinding(code)) {
+  if (const Binding* binding = findBinding(code)) {
     if (has(binding->option)) (this->*binding->action)();
     return Outcome::kEditing;
   }

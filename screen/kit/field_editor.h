@@ -70,7 +70,7 @@ class FieldEditor {
     void (FieldEditor::*action)();
     std::uint16_t option;  // the option bit that makes the action active; 0 always active
   };
-  static const Binding* FindBinding(int key);
+  static const Binding* findBinding(int key);
 
   bool has(std::uint16_t option) const { return (rules_.options & option) == option; }
   int reach() const;

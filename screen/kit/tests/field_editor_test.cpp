@@ -70,7 +70,7 @@ TEST(FieldEditing, KeysGiveTheseTextsAndCursors) {
     EXPECT_EQ(form.key, 0);
     EXPECT_EQ(form.text(1), (c.after + std::string(8, ' ')).substr(0, 8));
     EXPECT_EQ(form.cursorCell(1), c.cursor);
-    EXPECT_EQ(testing::RowText(form.m, FormBench::RowOf(1), FormBench::kFirstCellColumn,
+    EXPECT_EQ(testing::RowText(form.m, FormBench::rowOf(1), FormBench::kFirstCellColumn,
                                FormBench::kFirstCellColumn + 7),
               form.text(1));
   }
@@ -86,7 +86,7 @@ void EditFirstField(FormBench& form, const std::string& before, const std::vecto
 
 // The eight cells of field 1 on the screen.
 std::string CellsShown(const FormBench& form) {
-  return testing::RowText(form.m, FormBench::RowOf(1), FormBench::kFirstCellColumn,
+  return testing::RowText(form.m, FormBench::rowOf(1), FormBench::kFirstCellColumn,
                           FormBench::kFirstCellColumn + 7);
 }
 
@@ -163,9 +163,9 @@ TEST(FieldEditing, AScrollingFieldTakesClicksWhereItsTextStandsAndShowsItsStartW
   form.begin(2, 0x012E);
   form.m.input.setMousePresent(true);
   const int column = FormBench::kFirstCellColumn - 1;  // 0-based screen column of cell 0
-  const int row1 = FormBench::RowOf(1) - 1;
+  const int row1 = FormBench::rowOf(1) - 1;
   auto shown = [&] {
-    return testing::RowText(form.m, FormBench::RowOf(1), FormBench::kFirstCellColumn,
+    return testing::RowText(form.m, FormBench::rowOf(1), FormBench::kFirstCellColumn,
                             FormBench::kFirstCellColumn + 7);
   };
   form.edit();

@@ -15,7 +15,7 @@ class FormBench {
  public:
   static constexpr int kFirstCellColumn = 8;  // 1-based screen column
   static constexpr int kLength = 8;
-  static int RowOf(int field) { return 3 * field + 1; }
+  static int rowOf(int field) { return 3 * field + 1; }
 
   explicit FormBench(int fieldCount = 2, std::int16_t options = 0x012E,
                      std::size_t bufferLength = kLength)
@@ -48,14 +48,14 @@ class FormBench {
   std::string highlight(int n) const {
     std::string marks;
     for (int cell = 0; cell < kLength; ++cell) {
-      const std::uint8_t attribute = CellAt(m, kFirstCellColumn + cell, RowOf(n)).attribute;
+      const std::uint8_t attribute = CellAt(m, kFirstCellColumn + cell, rowOf(n)).attribute;
       marks += attribute == 0xB1 ? 'h' : attribute == 0x1B ? '.' : '?';
     }
     return marks;
   }
   // The text cursor's cell within field n, or -1 when it is hidden or elsewhere.
   int cursorCell(int n) const {
-    if (!m.video.cursorVisible() || m.video.cursorRow() != RowOf(n) - 1) return -1;
+    if (!m.video.cursorVisible() || m.video.cursorRow() != rowOf(n) - 1) return -1;
     return m.video.cursorColumn() - (kFirstCellColumn - 1);
   }
 

@@ -240,7 +240,7 @@ TEST(Form, ClicksChooseFieldsAndCellsAndDragsSelectWhereAMouseIsPresent) {
     form.m.input.setMousePresent(present);
     form.edit();
     const int column = FormBench::kFirstCellColumn - 1;  // 0-based screen column of cell 0
-    const int row2 = FormBench::RowOf(2) - 1;
+    const int row2 = FormBench::rowOf(2) - 1;
     form.m.input.addMouse({column + 2, row2, true});  // field 2 becomes current ...
     form.m.input.addMouse({column + 2, row2, false});
     form.edit();
