@@ -1,7 +1,7 @@
-// The option bits of an entry field (forms and single-line entry). The tools' file-name
-// fields pass 0x012E (keep the text, upper case, editing keys, selection, return when
-// idle); the delay fields pass 0 (text cleared, digits only through the allowed list,
-// overwrite, only the cursor keys, Backspace and Ctrl+End).
+// The option bits of an entry field (forms and single-line entry); a field's options are
+// these bits or-ed together, e.g. kKeepText | kUpperCase | kEditingKeys. Options 0 give a
+// field whose text is cleared, typed in overwrite mode, with only the cursor keys,
+// Backspace and Ctrl+End (insert mode on and off) active.
 #pragma once
 
 #include <cstdint>

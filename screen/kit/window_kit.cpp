@@ -84,8 +84,8 @@ void WindowKit::OpenWindow(std::int16_t left, std::int16_t top, std::int16_t rig
   window = std::int16_t(number);
 }
 
-// The animation waits for the clock, where a stop signal may end the tool: the window is not
-// open yet, so no closing would give back the cells the animation has drawn over.
+// The animation waits for the clock, where a stop signal may end the program: the window is
+// not open yet, so no closing would give back the cells the animation has drawn over.
 void WindowKit::playOpening(const Window& window) {
   Painter painter(machine_.video);
   try {

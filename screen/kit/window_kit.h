@@ -5,11 +5,22 @@
 // keyboard, the mouse and the clock.
 //
 // Results come back through the reference arguments. An operation that fails writes a
-// negative code into its window-number argument and leaves the screen as it was: -1 no free or invalid window number, -2 number already in use, -3 window not open,
-// -6 rectangle or position off the screen, off the window or inverted.
+// negative code into its window-number argument and leaves the screen as it was: -1 no
+// free or invalid window number, -2 number already in use, -3 window not open, -6
+// rectangle or position off the screen, off the window or inverted.
 //
 // The kit keeps pointers to the save area of every open window until it is closed, and to
 // the buffers of the form's fields until the next BeginForm.
+//
+// Beyond fixed window numbers and fields that are ended by a key, the kit offers: window
+// number 0, which opens the window under the lowest free number; display modes 2 to 5,
+// all alike; fields that end themselves when a character fills their last cell
+// (field_option::kEndWhenFull: EditForm's done 1, InputLine's kLineEndedFull); fields that
+// start in insert mode (kStartInInsert); and one more key of the caller's choice that ends
+// a field's edit and is handed back like a function key (exitKeys).
+//
+// The operations keep the PascalCase names their callers know them by; every other member
+// function is camelCase and every free function PascalCase.
 #pragma once
 
 #include <array>

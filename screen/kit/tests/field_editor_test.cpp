@@ -1,4 +1,4 @@
-// The editing keys of a form field (options 0x012E): each case starts a fresh form whose
+// The editing keys of a form field (the bench's options): each case starts a fresh form whose
 // first field holds a text, activates it, types keys and checks the text and the cursor.
 #include <gtest/gtest.h>
 
@@ -64,7 +64,7 @@ TEST(FieldEditing, KeysGiveTheseTextsAndCursors) {
     SCOPED_TRACE(c.name);
     FormBench form;
     form.setText(1, c.before);
-    form.begin(2, 0x012E);
+    form.begin(2, FormBench::kOptions);
     form.m.input.addKeys(c.keys);
     form.edit();
     EXPECT_EQ(form.key, 0);
@@ -79,7 +79,7 @@ TEST(FieldEditing, KeysGiveTheseTextsAndCursors) {
 // Field 1 of a form, holding `before`, made current and edited with `keys`.
 void EditFirstField(FormBench& form, const std::string& before, const std::vector<KeyCode>& keys) {
   form.setText(1, before);
-  form.begin(2, 0x012E);
+  form.begin(2, FormBench::kOptions);
   form.m.input.addKeys(keys);
   form.edit();
 }
@@ -96,7 +96,7 @@ TEST(FieldEditing, AScrollingFieldEditsATextThatFitsAsAFieldOfItsWidth) {
   for (const Case& c : kCases) {
     if (c.atBufferEnd) continue;
     SCOPED_TRACE(c.name);
-    FormBench form(2, 0x012E, 20);
+    FormBench form(2, FormBench::kOptions, 20);
     EditFirstField(form, c.before, c.keys);
     EXPECT_EQ(form.text(1), (c.after + std::string(20, ' ')).substr(0, 20));
     EXPECT_EQ(form.cursorCell(1), c.cursor);
@@ -147,7 +147,7 @@ const std::vector<ScrollCase> kScrollCases = {
 TEST(FieldEditing, AScrollingFieldShowsTheCellsAroundTheCursor) {
   for (const ScrollCase& c : kScrollCases) {
     SCOPED_TRACE(c.name);
-    FormBench form(2, 0x012E, 20);
+    FormBench form(2, FormBench::kOptions, 20);
     EditFirstField(form, c.before, c.keys);
     EXPECT_EQ(form.text(1), (c.after + std::string(20, ' ')).substr(0, 20));
     EXPECT_EQ(CellsShown(form), c.shown);
@@ -158,9 +158,9 @@ TEST(FieldEditing, AScrollingFieldShowsTheCellsAroundTheCursor) {
 // The mouse acts on the text the cells show; a field that stops being current shows the
 // start of its text again.
 TEST(FieldEditing, AScrollingFieldTakesClicksWhereItsTextStandsAndShowsItsStartWhenLeft) {
-  FormBench form(2, 0x012E, 20);
+  FormBench form(2, FormBench::kOptions, 20);
   form.setText(1, "ABCDEFGHIJKL");
-  form.begin(2, 0x012E);
+  form.begin(2, FormBench::kOptions);
   form.m.input.setMousePresent(true);
   const int column = FormBench::kFirstCellColumn - 1;  // 0-based screen column of cell 0
   const int row1 = FormBench::rowOf(1) - 1;
@@ -198,8 +198,8 @@ TEST(FieldEditing, TheCutTextKeepsAtMostSixHundredCharactersAndServesEveryField)
   kit.OpenWindow(1, 1, 80, 25, 0x02, 0x1F, "", save, window);
   std::string full(700, 'A'), empty(700, ' ');
   kit.BeginForm(window, 2, 1);
-  kit.DefineTextField(1, 0, 1, "", 0x1B, 0x012E, 0, "", full, 0, 0);
-  kit.DefineTextField(2, 0, 3, "", 0x1B, 0x012E, 0, "", empty, 0, 0);
+  kit.DefineTextField(1, 0, 1, "", 0x1B, FormBench::kOptions, 0, "", full, 0, 0);
+  kit.DefineTextField(2, 0, 3, "", 0x1B, FormBench::kOptions, 0, "", empty, 0, 0);
   m.input.addKeys({kDelete, kTab});
   kit.EditForm(field, done, key);  // cuts the whole selection, moves on at Tab
   m.input.addKey(kInsert);

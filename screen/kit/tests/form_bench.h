@@ -1,5 +1,6 @@
-// A form like the file-name form on a fresh machine: window 1 from screen (1, 1) to
-// (60, 20), fields of eight cells with options 0x012E: field n has the prompt "Fn:" at
+// A form of single-line-boxed fields on a fresh machine: window 1 from screen (1, 1) to
+// (60, 20), fields of eight cells that by default keep their text in upper case, take the
+// editing and selection keys and return when idle: field n has the prompt "Fn:" at
 // interior (2, 3n - 1), so its first cell is interior column 6 (screen column 8, 1-based)
 // on screen row 3n + 1. The buffers hold eight characters, or more for fields that scroll.
 #pragma once
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "screen/kit/field_options.h"
 #include "screen/kit/tests/kit_test_support.h"
 
 namespace screen::testing {
@@ -15,9 +17,12 @@ class FormBench {
  public:
   static constexpr int kFirstCellColumn = 8;  // 1-based screen column
   static constexpr int kLength = 8;
+  static constexpr std::int16_t kOptions = field_option::kKeepText | field_option::kUpperCase |
+                                           field_option::kEditingKeys | field_option::kSelection |
+                                           field_option::kReturnWhenIdle;
   static int rowOf(int field) { return 3 * field + 1; }
 
-  explicit FormBench(int fieldCount = 2, std::int16_t options = 0x012E,
+  explicit FormBench(int fieldCount = 2, std::int16_t options = kOptions,
                      std::size_t bufferLength = kLength)
       : buffers(std::size_t(fieldCount), std::string(bufferLength, ' ')) {
     kit.OpenWindow(1, 1, 60, 20, 0x02, 0x1F, "", save, window);

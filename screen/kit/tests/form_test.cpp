@@ -28,8 +28,9 @@ TEST(Form, ADefinitionDrawsPromptBoxAndTextInTheirAttributes) {
   kit.SetWindowAttr(window, 0x1B);
   std::string kept = "ab  ", blanked = "xyz ";
   kit.BeginForm(window, 2, 1);
-  kit.DefineTextField(1, 1, 1, "Name:", 0x1E, 0x012E, 0, "", kept, 1, 0x1C);
-  kit.DefineTextField(2, 1, 4, "Other:", 0x1E, 0x012C, 0, "", blanked, 2, 0x1C);
+  kit.DefineTextField(1, 1, 1, "Name:", 0x1E, FormBench::kOptions, 0, "", kept, 1, 0x1C);
+  kit.DefineTextField(2, 1, 4, "Other:", 0x1E, FormBench::kOptions & ~field_option::kKeepText, 0,
+                      "", blanked, 2, 0x1C);
   EXPECT_EQ(RowText(m, 2, 2, 16), "      ┌─────┐  ");
   EXPECT_EQ(RowText(m, 3, 2, 16), " Name:│ab   │  ");
   EXPECT_EQ(RowText(m, 4, 2, 16), "      └─────┘  ");
@@ -48,7 +49,7 @@ TEST(Form, TheFirstEditActivatesTheFieldWithItsTextSelected) {
   FormBench form;
   form.setText(1, "ABC");
   form.setText(2, "XY");
-  form.begin(2, 0x012E);
+  form.begin(2, FormBench::kOptions);
   EXPECT_EQ(form.highlight(1), "........");  // defining draws nothing highlighted
   form.edit();
   EXPECT_EQ(form.highlight(1), "hhh.....");
@@ -72,7 +73,7 @@ TEST(Form, EditFormHandsBackTheKeyThatEndedTheEdit) {
                         {kTab, 0, 2}, {kShiftTab, 0, 2}}) {
     FormBench form;
     form.setText(1, "ABC");
-    form.begin(2, 0x012E);
+    form.begin(2, FormBench::kOptions);
     form.m.input.addKeys({c.key, charKey('z')});
     form.edit();
     EXPECT_EQ(form.key, c.result) << std::hex << c.key;
@@ -90,7 +91,7 @@ TEST(Form, AfterAnExtendedKeyTheFirstLetterStillReplacesTheActivatedText) {
   for (KeyCode ending : {function(1), kUp, kDown, kPageDown}) {
     FormBench form;
     form.setText(1, "ABC");
-    form.begin(2, 0x012E);
+    form.begin(2, FormBench::kOptions);
     form.m.input.addKeys({ending, charKey('q')});
     form.edit();
     form.edit();
@@ -117,7 +118,7 @@ TEST(Form, MovingToAnotherFieldRedrawsTheOldOnePlainAndSelectsTheNewOne) {
   FormBench form;
   form.setText(1, "ABC");
   form.setText(2, "WXYZ");
-  form.begin(2, 0x012E);
+  form.begin(2, FormBench::kOptions);
   form.m.input.addKey(kTab);
   form.edit();
   EXPECT_EQ(form.highlight(1), "........");
@@ -128,7 +129,7 @@ TEST(Form, MovingToAnotherFieldRedrawsTheOldOnePlainAndSelectsTheNewOne) {
 TEST(Form, SetCurrentFieldBeforeTheFirstEditOnlyChoosesTheField) {
   FormBench form;
   form.setText(2, "XY");
-  form.begin(2, 0x012E);
+  form.begin(2, FormBench::kOptions);
   form.kit.SetCurrentField(2);
   EXPECT_EQ(form.highlight(2), "........");
   form.edit();
@@ -145,7 +146,7 @@ TEST(Form, SetCurrentFieldInAStartedForm) {
     FormBench form;
     form.setText(1, "AB");
     form.setText(2, "XY");
-    form.begin(2, 0x012E);
+    form.begin(2, FormBench::kOptions);
     form.edit();
     form.kit.SetCurrentField(c.asked);
     form.edit();
@@ -165,7 +166,8 @@ TEST(Form, SetCurrentFieldInAStartedForm) {
 TEST(Form, AnUndefinedCurrentFieldGivesDoneMinusThirteen) {
   FormBench form;
   form.kit.BeginForm(form.window, 3, 1);
-  form.kit.DefineTextField(1, 2, 2, "F1:", 0x1B, 0x012E, 0, "", form.buffers[0], 1, 0x1B);
+  form.kit.DefineTextField(1, 2, 2, "F1:", 0x1B, FormBench::kOptions, 0, "", form.buffers[0], 1,
+                           0x1B);
   form.kit.SetCurrentField(3);
   form.edit();
   EXPECT_EQ(form.done, -13);
@@ -181,7 +183,7 @@ TEST(Form, AnUndefinedCurrentFieldGivesDoneMinusThirteen) {
 }
 
 TEST(Form, AFieldThatEndsWhenFullReportsDoneOne) {
-  FormBench form(2, 0x012E | field_option::kEndWhenFull);
+  FormBench form(2, FormBench::kOptions | field_option::kEndWhenFull);
   form.m.input.addKeys({charKey('a'), charKey('b'), charKey('c'), charKey('d'), charKey('e'),
                         charKey('f'), charKey('g'), charKey('h'), charKey('i')});
   form.edit();
@@ -192,7 +194,7 @@ TEST(Form, AFieldThatEndsWhenFullReportsDoneOne) {
 }
 
 TEST(Form, AFieldThatDoesNotReturnWhenIdleWaitsForItsKeys) {
-  FormBench form(2, 0x012E & ~field_option::kReturnWhenIdle);
+  FormBench form(2, FormBench::kOptions & ~field_option::kReturnWhenIdle);
   form.m.input.addKey(charKey('x'), 5);
   form.m.input.addKey(kEnter, 9);
   form.edit();
@@ -208,7 +210,7 @@ TEST(Form, TheCursorIsABlockInInsertModeAndTheNormalOneInOverwriteMode) {
     std::vector<KeyCode> keys;
     std::vector<CursorShape> shapes;  // at each poll, once the cursor shows
   };
-  constexpr std::uint16_t kWaiting = 0x012E & ~field_option::kReturnWhenIdle;
+  constexpr std::uint16_t kWaiting = FormBench::kOptions & ~field_option::kReturnWhenIdle;
   const Case cases[] = {
       {kWaiting, {kCtrlEnd, kCtrlEnd, kEnter},
        {CursorShape::kNormal, CursorShape::kBlock, CursorShape::kNormal}},
@@ -236,7 +238,7 @@ TEST(Form, ClicksChooseFieldsAndCellsAndDragsSelectWhereAMouseIsPresent) {
     FormBench form;
     form.setText(1, "ABCDE");
     form.setText(2, "VWXYZ");
-    form.begin(2, 0x012E);
+    form.begin(2, FormBench::kOptions);
     form.m.input.setMousePresent(present);
     form.edit();
     const int column = FormBench::kFirstCellColumn - 1;  // 0-based screen column of cell 0

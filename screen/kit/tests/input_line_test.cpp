@@ -1,7 +1,6 @@
-// Single-line entry as the delay fields use it: a four-cell buffer at interior (22, 8) of
-// the main window, cursor position 1, options 0, allowed "0123456789". Each case types a
-// key sequence and checks the buffer, the key and action handed back, the cursor, and the
-// cells on screen.
+// Single-line entry of a number: a four-cell buffer at interior (22, 8) of a large window,
+// cursor position 1, options 0, allowed "0123456789". Each case types a key sequence and
+// checks the buffer, the key and action handed back, the cursor, and the cells on screen.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -27,9 +26,10 @@ std::vector<KeyCode> Typed(const std::string& text, std::initializer_list<KeyCod
   return keys;
 }
 
-// The delay line of REPRISE on a fresh machine: the main window with the line at (22, 8).
-struct DelayLine {
-  DelayLine() {
+// The number's line on a fresh machine: a window from screen (8, 8) to (58, 22), cleared in
+// its text attribute, with the line at (22, 8).
+struct NumberLine {
+  NumberLine() {
     kit.OpenWindow(8, 8, 58, 22, 0x32, 0x1F, "", save, window);
     kit.SetWindowAttr(window, 0x1B);
     kit.ClearWindow(window);
@@ -99,7 +99,7 @@ TEST(InputLine, KeySequencesGiveTheseBuffers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    DelayLine line;
+    NumberLine line;
     line.m.input.addKeys(c.keys);
     line.run();
     EXPECT_EQ(line.buffer, c.buffer);
@@ -120,7 +120,7 @@ TEST(InputLine, TheTextCursorFollowsTheEditingPositionAndIsHiddenAfterwards) {
     bool visible;
     bool operator==(const Seen&) const = default;
   };
-  DelayLine line;
+  NumberLine line;
   std::vector<Seen> seen;  // where the text cursor stood at each poll of the keyboard
   const machine::VideoMemory& video = line.m.video;
   line.m.input.onPoll = [&] {
@@ -136,7 +136,7 @@ TEST(InputLine, TheTextCursorFollowsTheEditingPositionAndIsHiddenAfterwards) {
 }
 
 TEST(InputLine, TheOldTextIsNeverShown) {
-  DelayLine line;
+  NumberLine line;
   line.m.input.addKey(kEnter);
   line.run();
   EXPECT_EQ(line.shown(), "    ");
@@ -150,7 +150,7 @@ TEST(InputLine, ALeftClickOnACellMovesTheCursorThereWhenAMouseIsPresent) {
   };
   for (const Case& c : {Case{true, 30, "4   "}, {true, 32, "  4 "}, {true, 34, "    "},
                         {true, 40, " 4  "}, {false, 30, " 4  "}}) {
-    DelayLine line;
+    NumberLine line;
     line.m.input.setMousePresent(c.mouse);
     line.m.input.addMouse({c.clickedColumn, 16, true});
     line.m.input.addMouse({c.clickedColumn, 16, false});
@@ -161,7 +161,7 @@ TEST(InputLine, ALeftClickOnACellMovesTheCursorThereWhenAMouseIsPresent) {
 }
 
 TEST(InputLine, TheFieldsOwnExitKeyEndsIt) {
-  DelayLine line;
+  NumberLine line;
   line.m.input.addKeys(Typed("5q"));
   line.run(0, 'q');
   EXPECT_EQ(line.buffer, " 5  ");
@@ -169,7 +169,7 @@ TEST(InputLine, TheFieldsOwnExitKeyEndsIt) {
 }
 
 TEST(InputLine, AFieldThatEndsWhenFullEndsOnItsLastCell) {
-  DelayLine line;
+  NumberLine line;
   line.m.input.addKeys(Typed("123"));
   line.run(field_option::kEndWhenFull);
   EXPECT_EQ(line.buffer, " 123");
@@ -178,7 +178,7 @@ TEST(InputLine, AFieldThatEndsWhenFullEndsOnItsLastCell) {
 }
 
 TEST(InputLine, KeptTextIsShownAndEditedWhenTheOptionsSaySo) {
-  DelayLine line;
+  NumberLine line;
   line.m.input.addKeys(Typed("7", {kEnter}));
   line.run(field_option::kKeepText);
   EXPECT_EQ(line.buffer, " 700");
@@ -186,13 +186,13 @@ TEST(InputLine, KeptTextIsShownAndEditedWhenTheOptionsSaySo) {
 }
 
 TEST(InputLine, AnInputThatEndsWhileWaitingPropagates) {
-  DelayLine line;
+  NumberLine line;
   line.m.input.addKeys(Typed("12"));
   EXPECT_THROW(line.run(), machine::InputExhausted);
 }
 
 TEST(InputLine, AWindowThatIsNotOpenIsRefusedWithoutWaiting) {
-  DelayLine line;
+  NumberLine line;
   line.window = 3;
   line.run();
   EXPECT_EQ(line.window, -3);

@@ -1,5 +1,5 @@
 // The opening animation: a clock that photographs the screen whenever the kit waits for a
-// tick shows each growing frame, and how many ticks the opening took.
+// tick shows each growing box, and how many ticks the opening took.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -70,10 +70,10 @@ class OpeningAnimationTest : public ::testing::Test {
   SaveArea save;
 };
 
-TEST_F(OpeningAnimationTest, TheMainWindowsGrowInSixFramesOneTickApart) {
+TEST_F(OpeningAnimationTest, WideWindowsGrowInSixBoxesOneTickApart) {
   struct Case {
     int bottom;
-    std::vector<Box> frames;
+    std::vector<Box> boxes;
   };
   const std::vector<Case> cases = {
       {21, {{28, 13, 38, 17}, {23, 11, 43, 19}, {18, 9, 48, 21}, {13, 8, 53, 21}, {8, 8, 58, 21},
@@ -90,12 +90,12 @@ TEST_F(OpeningAnimationTest, TheMainWindowsGrowInSixFramesOneTickApart) {
     std::int16_t mode = 4;
     kit.InitScreen(mode);
     kit.OpenWindow(8, 8, 58, std::int16_t(c.bottom), 0xB2, 0x1F, "", save, window);
-    ASSERT_EQ(clock.snapshots.size(), c.frames.size()) << "bottom " << c.bottom;
-    for (std::size_t i = 0; i < c.frames.size(); ++i) {
-      EXPECT_TRUE(SameCells(clock.snapshots[i], WithBox(before, c.frames[i], 0x1F)))
-          << "frame " << i + 1 << " of the window down to row " << c.bottom;
+    ASSERT_EQ(clock.snapshots.size(), c.boxes.size()) << "bottom " << c.bottom;
+    for (std::size_t i = 0; i < c.boxes.size(); ++i) {
+      EXPECT_TRUE(SameCells(clock.snapshots[i], WithBox(before, c.boxes[i], 0x1F)))
+          << "box " << i + 1 << " of the window down to row " << c.bottom;
     }
-    EXPECT_EQ(clock.ticks() - start, c.frames.size()) << "one tick for each frame";
+    EXPECT_EQ(clock.ticks() - start, c.boxes.size()) << "one tick for each box";
     EXPECT_EQ(testing::CellAt(m, 59, 12).attribute, 0x08);  // the window itself has its shadow
   }
 }
