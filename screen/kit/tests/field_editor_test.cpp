@@ -63,8 +63,7 @@ TEST(FieldEditing, KeysGiveTheseTextsAndCursors) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     FormBench form;
-    form.setText(1, c.before);
-    form.begin(2, FormBench::kOptions);
+    form.defineWithTexts({c.before});
     form.m.input.addKeys(c.keys);
     form.edit();
     EXPECT_EQ(form.key, 0);
@@ -78,8 +77,7 @@ TEST(FieldEditing, KeysGiveTheseTextsAndCursors) {
 
 // Field 1 of a form, holding `before`, made current and edited with `keys`.
 void EditFirstField(FormBench& form, const std::string& before, const std::vector<KeyCode>& keys) {
-  form.setText(1, before);
-  form.begin(2, FormBench::kOptions);
+  form.defineWithTexts({before});
   form.m.input.addKeys(keys);
   form.edit();
 }
@@ -159,8 +157,7 @@ TEST(FieldEditing, AScrollingFieldShowsTheCellsAroundTheCursor) {
 // start of its text again.
 TEST(FieldEditing, AScrollingFieldTakesClicksWhereItsTextStandsAndShowsItsStartWhenLeft) {
   FormBench form(2, FormBench::kOptions, 20);
-  form.setText(1, "ABCDEFGHIJKL");
-  form.begin(2, FormBench::kOptions);
+  form.defineWithTexts({"ABCDEFGHIJKL"});
   form.m.input.setMousePresent(true);
   const int column = FormBench::kFirstCellColumn - 1;  // 0-based screen column of cell 0
   const int row1 = FormBench::rowOf(1) - 1;

@@ -31,6 +31,14 @@ class FormBench {
     begin(fieldCount, options);
   }
 
+  // Gives fields 1, 2, ... these texts and defines every field again with the bench's
+  // options, so that the form starts from them.
+  void defineWithTexts(std::initializer_list<std::string> texts) {
+    int number = 1;
+    for (const std::string& text : texts) setText(number++, text);
+    begin(int(buffers.size()), kOptions);
+  }
+
   void begin(int fieldCount, std::int16_t options) {
     kit.BeginForm(window, std::int16_t(fieldCount), 1);
     for (int field = 1; field <= fieldCount; ++field) {

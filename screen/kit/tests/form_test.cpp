@@ -14,10 +14,10 @@ namespace {
 using namespace machine::key;
 using machine::charKey;
 using machine::KeyCode;
-namespace result = machine::key_result;
 using testing::CellAt;
 using testing::FormBench;
 using testing::RowText;
+namespace result = machine::key_result;
 
 TEST(Form, ADefinitionDrawsPromptBoxAndTextInTheirAttributes) {
   machine::MemoryMachine m;
@@ -47,9 +47,7 @@ TEST(Form, ADefinitionDrawsPromptBoxAndTextInTheirAttributes) {
 
 TEST(Form, TheFirstEditActivatesTheFieldWithItsTextSelected) {
   FormBench form;
-  form.setText(1, "ABC");
-  form.setText(2, "XY");
-  form.begin(2, FormBench::kOptions);
+  form.defineWithTexts({"ABC", "XY"});
   EXPECT_EQ(form.highlight(1), "........");  // defining draws nothing highlighted
   form.edit();
   EXPECT_EQ(form.highlight(1), "hhh.....");
@@ -72,8 +70,7 @@ TEST(Form, EditFormHandsBackTheKeyThatEndedTheEdit) {
                         {kUp, 0x4800, 1}, {kDown, 0x5000, 1}, {0x2D00, 0x2D00, 1},
                         {kTab, 0, 2}, {kShiftTab, 0, 2}}) {
     FormBench form;
-    form.setText(1, "ABC");
-    form.begin(2, FormBench::kOptions);
+    form.defineWithTexts({"ABC"});
     form.m.input.addKeys({c.key, charKey('z')});
     form.edit();
     EXPECT_EQ(form.key, c.result) << std::hex << c.key;
@@ -90,8 +87,7 @@ TEST(Form, EditFormHandsBackTheKeyThatEndedTheEdit) {
 TEST(Form, AfterAnExtendedKeyTheFirstLetterStillReplacesTheActivatedText) {
   for (KeyCode ending : {function(1), kUp, kDown, kPageDown}) {
     FormBench form;
-    form.setText(1, "ABC");
-    form.begin(2, FormBench::kOptions);
+    form.defineWithTexts({"ABC"});
     form.m.input.addKeys({ending, charKey('q')});
     form.edit();
     form.edit();
@@ -116,9 +112,7 @@ TEST(Form, TabAndShiftTabWrapRoundAndTheNextEditGoesOnInTheNewField) {
 
 TEST(Form, MovingToAnotherFieldRedrawsTheOldOnePlainAndSelectsTheNewOne) {
   FormBench form;
-  form.setText(1, "ABC");
-  form.setText(2, "WXYZ");
-  form.begin(2, FormBench::kOptions);
+  form.defineWithTexts({"ABC", "WXYZ"});
   form.m.input.addKey(kTab);
   form.edit();
   EXPECT_EQ(form.highlight(1), "........");
@@ -128,8 +122,7 @@ TEST(Form, MovingToAnotherFieldRedrawsTheOldOnePlainAndSelectsTheNewOne) {
 
 TEST(Form, SetCurrentFieldBeforeTheFirstEditOnlyChoosesTheField) {
   FormBench form;
-  form.setText(2, "XY");
-  form.begin(2, FormBench::kOptions);
+  form.defineWithTexts({"", "XY"});
   form.kit.SetCurrentField(2);
   EXPECT_EQ(form.highlight(2), "........");
   form.edit();
@@ -144,9 +137,7 @@ TEST(Form, SetCurrentFieldInAStartedForm) {
   };
   for (const Case& c : {Case{2, 2}, {0, 1}, {1, 1}, {-4, 1}, {7, 1}}) {
     FormBench form;
-    form.setText(1, "AB");
-    form.setText(2, "XY");
-    form.begin(2, FormBench::kOptions);
+    form.defineWithTexts({"AB", "XY"});
     form.edit();
     form.kit.SetCurrentField(c.asked);
     form.edit();
@@ -236,9 +227,7 @@ TEST(Form, TheCursorIsABlockInInsertModeAndTheNormalOneInOverwriteMode) {
 TEST(Form, ClicksChooseFieldsAndCellsAndDragsSelectWhereAMouseIsPresent) {
   for (bool present : {true, false}) {
     FormBench form;
-    form.setText(1, "ABCDE");
-    form.setText(2, "VWXYZ");
-    form.begin(2, FormBench::kOptions);
+    form.defineWithTexts({"ABCDE", "VWXYZ"});
     form.m.input.setMousePresent(present);
     form.edit();
     const int column = FormBench::kFirstCellColumn - 1;  // 0-based screen column of cell 0
