@@ -10,13 +10,16 @@
 #include "frame/dos_name.h"
 #include "frame/file_layer.h"
 #include "screen/name_text.h"
+#include "screen/field_options.h"
 #include "screen/tool_screen.h"
 
 namespace screen {
 namespace {
 
 constexpr std::int16_t kFieldCells = 30;
-constexpr std::int16_t kFieldOptions = 0x012E;
+constexpr std::int16_t kFieldOptions = field_option::kKeepText | field_option::kUpperCase |
+                                       field_option::kEditingKeys | field_option::kSelection |
+                                       field_option::kReturnWhenIdle;
 constexpr std::int16_t kSingleLineBox = 1;
 constexpr int kEnter = 13;
 constexpr int kEscape = 27;
@@ -73,9 +76,10 @@ bool editFields(machine::Machine& machine, WindowKit& kit) {
 
 // Why the names cannot be used yet, or empty when they can; the matching name is emptied
 // for the next showing.
-std::string refusalOf(frame::Tool tool, std::string& sourceName, std::string& targetName) {
+std::string refusalOf(const ToolProfile& profile, std::string& sourceName,
+                      std::string& targetName) {
   if (targetName.empty()) return "no target name was given";
-  if (!frame::SourceExists(tool, sourceName)) {
+  if (!frame::SourceExists(profile.commandLine.sourceExists, sourceName)) {
     std::string refusal = MissingSource(sourceName);
     sourceName.clear();
     return refusal;
@@ -92,27 +96,30 @@ std::string refusalOf(frame::Tool tool, std::string& sourceName, std::string& ta
 
 }  // namespace
 
+void BeginNameForm(WindowKit& kit, std::string& sourceBuffer, std::string& targetBuffer) {
+  std::int16_t window = 1;
+  kit.BeginForm(window, 2, 1);
+  defineField(kit, 1, kSourceField, sourceBuffer);
+  defineField(kit, 2, kTargetField, targetBuffer);
+}
+
 std::string MissingSource(const std::string& name) {
   return name.empty() ? "no source name was given" : "the source " + name + " does not exist";
 }
 
-bool AskFileNames(machine::Machine& machine, WindowKit& kit, frame::Tool tool,
+bool AskFileNames(machine::Machine& machine, WindowKit& kit, const ToolProfile& profile,
                   std::string& sourceName, std::string& targetName, std::string& refusal) {
   while (true) {
-    std::int16_t window = 1;
-    kit.BeginForm(window, 2, 1);
     NameField source(sourceName);
     NameField target(targetName);
-    defineField(kit, 1, kSourceField, source.buffer);
-    defineField(kit, 2, kTargetField, target.buffer);
-    // DAWDLE takes two names from the command line as they are; a re-prompt always has
-    // one name empty, so it edits then.
-    bool skipEditing =
-        tool == frame::Tool::kDawdle && !sourceName.empty() && !targetName.empty();
+    BeginNameForm(kit, source.buffer, target.buffer);
+    // A re-prompt always has one name empty, so it edits even where filled forms are
+    // skipped.
+    bool skipEditing = profile.skipsFilledForm && !sourceName.empty() && !targetName.empty();
     if (!skipEditing && !editFields(machine, kit)) return false;
     takeName(source, sourceName);
     takeName(target, targetName);
-    refusal = refusalOf(tool, sourceName, targetName);
+    refusal = refusalOf(profile, sourceName, targetName);
     if (refusal.empty()) return true;
   }
 }

@@ -11,6 +11,7 @@
 #include "machine/memory/memory_machine.h"
 #include "screen/number_text.h"
 #include "screen/tool_screen.h"
+#include "delay/reprise_layout.h"
 #include "tests/support/tool_fixture.h"
 
 namespace delay {
@@ -29,6 +30,13 @@ using tool_test::Wave;
 using tool_test::WriteFile;
 
 constexpr std::uint8_t kTc8000 = 131;
+
+// Rows of the main window.
+constexpr int kDelayRow = kDelayLabel.cell.row;
+constexpr int kMixtureRow = kMixtureLabel.cell.row;
+constexpr int kFileSizeRow = kFileSizeLabel.cell.row;
+constexpr int kCompletedRow = kCompletedLabel.cell.row;
+constexpr int kLastRow = screen::LastInteriorRow(kRepriseLayout);
 
 std::vector<KeyCode> Typed(const std::string& text) {
   std::vector<KeyCode> keys;
@@ -60,7 +68,7 @@ TEST(DelayEntry, TheDelayIsMovedIntoItsRangeAndTheMixtureDividedByAHundred) {
     MemoryMachine m;
     screen::WindowKit kit(m.machine);
     screen::ToolWindows windows;
-    screen::SetUpScreen(kit, frame::Tool::kReprise, windows);
+    screen::SetUpScreen(kit, RepriseProfile(), windows);
     m.input.addKeys(c.delayKeys);
     m.input.addKey(kEnter);
     m.input.addKeys(c.mixtureKeys);
@@ -163,12 +171,12 @@ TEST_F(RepriseRun, TheStatusLinesReplaceTheEntryFieldsAndCountTheChunks) {
   std::string delayRow, mixtureRow, sizeRow;
   // Polls show the run's progress; the closing tune's ticks show the last values.
   m.clock.onTick = m.input.onPoll = [&] {
-    std::string row = InteriorRow(m, 11);
+    std::string row = InteriorRow(m, kRepriseLayout, kCompletedRow);
     bool labelled = row.find("Completed") != std::string::npos;
     if (labelled && (completed.empty() || completed.back() != row)) completed.push_back(row);
-    delayRow = InteriorRow(m, 8);
-    mixtureRow = InteriorRow(m, 9);
-    sizeRow = InteriorRow(m, 10);
+    delayRow = InteriorRow(m, kRepriseLayout, kDelayRow);
+    mixtureRow = InteriorRow(m, kRepriseLayout, kMixtureRow);
+    sizeRow = InteriorRow(m, kRepriseLayout, kFileSizeRow);
   };
   ASSERT_EQ(Run("25", "802").exitStatus, 0);
   EXPECT_EQ(delayRow.substr(0, 27), "  Delay Milliseconds:  60  ");
@@ -214,7 +222,7 @@ TEST_F(RepriseRun, AHeldEscapeArrivingDuringARunStopsItAtTheNextLook) {
   local.input.addText("60\r100\r");
   bool sent = false;
   local.input.onPoll = [&] {
-    if (!sent && InteriorRow(local, 11).find("40352") != std::string::npos) {
+    if (!sent && InteriorRow(local, kRepriseLayout, kCompletedRow).find("40352") != std::string::npos) {
       local.input.addHeldEscape(0);
       local.input.addKey(charKey('y'));
       sent = true;
@@ -236,8 +244,8 @@ TEST_F(RepriseRun, EscapeAfterAChunkKeepsTheWholeChunksAndNDeletesTheTarget) {
     bool sent = false;
     std::string lastRow;
     local.input.onPoll = [&] {
-      lastRow = InteriorRow(local, 12);
-      if (!sent && InteriorRow(local, 11).find("20192") != std::string::npos) {
+      lastRow = InteriorRow(local, kRepriseLayout, kLastRow);
+      if (!sent && InteriorRow(local, kRepriseLayout, kCompletedRow).find("20192") != std::string::npos) {
         local.input.addKey(kEscape);
         local.input.addKey(charKey(answer));
         sent = true;
@@ -262,8 +270,8 @@ TEST_F(RepriseRun, TheKeepPromptTakesThePlaceOfTheExitLabel) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc8000), Wave(30000)));
   std::string prompt;
   m.input.onPoll = [&] {
-    if (prompt.empty() && InteriorRow(m, 12).find("Keep") != std::string::npos) {
-      prompt = InteriorRow(m, 12);
+    if (prompt.empty() && InteriorRow(m, kRepriseLayout, kLastRow).find("Keep") != std::string::npos) {
+      prompt = InteriorRow(m, kRepriseLayout, kLastRow);
       m.input.addKeys({kEscape, charKey('Y')});  // ESC is no answer
     }
   };

@@ -99,23 +99,23 @@ TEST_F(Searches, OnlyAFailedSearchRecordsAReason) {
   EXPECT_EQ(LastFailureReason(), "");
 }
 
-TEST_F(Searches, SourceExistsRefusesWildcardsAndUsesEachToolsTest) {
+TEST_F(Searches, SourceExistsRefusesWildcardsAndUsesTheGivenTest) {
   struct Case {
-    Tool tool;
+    ExistenceTest test;
     std::string name;
     bool exists;
   };
-  for (const Case& c : {Case{Tool::kDawdle, "SONG.VOC", true},
-                        {Tool::kReprise, "SONG.VOC", true},
-                        {Tool::kDawdle, "*.VOC", false},
-                        {Tool::kReprise, "S?NG.VOC", false},
-                        {Tool::kDawdle, ".HIDDEN.VOC", true},
-                        {Tool::kReprise, ".HIDDEN.VOC", false},
-                        {Tool::kDawdle, "MUSIC", false},
-                        {Tool::kReprise, "MUSIC", false},
-                        {Tool::kDawdle, NameOfLength(64), true},
-                        {Tool::kReprise, NameOfLength(64), true}}) {
-    EXPECT_EQ(SourceExists(c.tool, c.name), c.exists) << c.name;
+  for (const Case& c : {Case{AnyFileExists, "SONG.VOC", true},
+                        {VisibleFileExists, "SONG.VOC", true},
+                        {AnyFileExists, "*.VOC", false},
+                        {VisibleFileExists, "S?NG.VOC", false},
+                        {AnyFileExists, ".HIDDEN.VOC", true},
+                        {VisibleFileExists, ".HIDDEN.VOC", false},
+                        {AnyFileExists, "MUSIC", false},
+                        {VisibleFileExists, "MUSIC", false},
+                        {AnyFileExists, NameOfLength(64), true},
+                        {VisibleFileExists, NameOfLength(64), true}}) {
+    EXPECT_EQ(SourceExists(c.test, c.name), c.exists) << c.name;
   }
 }
 

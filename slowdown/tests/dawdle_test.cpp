@@ -9,6 +9,7 @@
 #include "machine/memory/memory_machine.h"
 #include "slowdown/tests/designed_loop.h"
 #include "slowdown/time_stretch.h"
+#include "slowdown/dawdle_layout.h"
 #include "tests/support/tool_fixture.h"
 
 namespace slowdown {
@@ -28,6 +29,13 @@ using tool_test::WriteFile;
 
 constexpr std::uint8_t kTc11111 = 166;  // 1000000 / 90 = 11111.1
 
+// Rows of the main window.
+constexpr int kSourceFieldRow = 2;
+constexpr int kSampleRateRow = kSampleRateLabel.cell.row;
+constexpr int kFileLengthRow = kFileLengthLabel.cell.row;
+constexpr int kBytesReadRow = kBytesReadLabel.cell.row;
+constexpr int kLastRow = screen::LastInteriorRow(kDawdleLayout);
+
 class DawdleRun : public tool_test::InTemporaryDirectory {
  protected:
   screen::ToolResult Run(const frame::Arguments& arguments) {
@@ -36,7 +44,7 @@ class DawdleRun : public tool_test::InTemporaryDirectory {
   // Every distinct text a row of the main window showed while the tool polled the keyboard.
   std::vector<std::string>& WatchRow(int row) {
     m.input.onPoll = [this, row] {
-      std::string text = InteriorRow(m, row);
+      std::string text = InteriorRow(m, kDawdleLayout, row);
       if (seen.empty() || seen.back() != text) seen.push_back(text);
     };
     return seen;
@@ -47,7 +55,7 @@ class DawdleRun : public tool_test::InTemporaryDirectory {
   // bytes read on: every refill shows them before its first cut.
   void EscapeWhen(std::function<bool(std::int64_t, std::int64_t)> when) {
     m.input.onPoll = [this, when] {
-      std::string row = InteriorRow(m, 10);
+      std::string row = InteriorRow(m, kDawdleLayout, kBytesReadRow);
       std::string shown = row.substr(15, 8);
       if (escapeCheck != 0 || row.substr(3, 11) != "Bytes Read:" ||
           shown.find_first_not_of(' ') == std::string::npos) {
@@ -85,10 +93,10 @@ TEST_F(DawdleRun, AFinishedRunWritesHeaderStretchedDataTerminatorAndTheLength) {
   std::vector<std::string> bytesRead;
   std::string rateRow, lengthRow;
   m.input.onPoll = [&] {
-    std::string row = InteriorRow(m, 10);
+    std::string row = InteriorRow(m, kDawdleLayout, kBytesReadRow);
     if (bytesRead.empty() || bytesRead.back() != row) bytesRead.push_back(row);
-    rateRow = InteriorRow(m, 8);
-    lengthRow = InteriorRow(m, 9);
+    rateRow = InteriorRow(m, kDawdleLayout, kSampleRateRow);
+    lengthRow = InteriorRow(m, kDawdleLayout, kFileLengthRow);
   };
 
   screen::ToolResult result = Run({"song.voc", "out.voc"});
@@ -154,7 +162,7 @@ TEST_F(DawdleRun, TheLastChunkHoldsWhatRemainsAndBytesReadEndsAtTheFileLength) {
     WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), sound));
     std::vector<std::string> values;
     local.clock.onTick = local.input.onPoll = [&] {
-      std::string row = InteriorRow(local, 10);
+      std::string row = InteriorRow(local, kDawdleLayout, kBytesReadRow);
       if (row.substr(3, 11) != "Bytes Read:") return;  // the window is still opening
       std::string value = row.substr(15, 6);
       value.erase(value.find_last_not_of(' ') + 1);
@@ -177,7 +185,7 @@ TEST_F(DawdleRun, AWriteThatFailsStopsTheRunAndLeavesNoTarget) {
     WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), c.sound));
     MemoryMachine local;
     std::string shown;
-    local.input.onPoll = [&] { shown = InteriorRow(local, 10) + InteriorRow(local, 11); };
+    local.input.onPoll = [&] { shown = InteriorRow(local, kDawdleLayout, kBytesReadRow) + InteriorRow(local, kDawdleLayout, kLastRow); };
     screen::ToolResult result;
     {
       tool_test::FileSizeLimit fullDisk(c.limit);
@@ -335,9 +343,9 @@ TEST_F(DawdleRun, TheKeepPromptAndTheDeletedMessageSitOnTheLastRow) {
     local.input.addKey(charKey('n'), 3);  // after the prompt has been drawn
     std::string prompt, last, above;
     local.input.onPoll = [&] {
-      if (InteriorRow(local, 11).find("Keep") != std::string::npos) prompt = InteriorRow(local, 11);
-      last = InteriorRow(local, 11);
-      above = InteriorRow(local, 10);
+      if (InteriorRow(local, kDawdleLayout, kLastRow).find("Keep") != std::string::npos) prompt = InteriorRow(local, kDawdleLayout, kLastRow);
+      last = InteriorRow(local, kDawdleLayout, kLastRow);
+      above = InteriorRow(local, kDawdleLayout, kBytesReadRow);
     };
     screen::ToolResult result = RunDawdle(local.machine, {"song.voc", c.target});
     EXPECT_EQ(result.exitStatus, 1) << c.target;
@@ -355,7 +363,7 @@ TEST_F(DawdleRun, ATargetThatCannotBeDeletedAtTheAnswerNIsNotReportedAsDeleted) 
   m.input.addKey(kEscape);
   std::string shown;
   m.input.onPoll = [&] {
-    shown = InteriorRow(m, 10) + InteriorRow(m, 11);
+    shown = InteriorRow(m, kDawdleLayout, kBytesReadRow) + InteriorRow(m, kDawdleLayout, kLastRow);
     if (shown.find("Keep") != std::string::npos && m.input.exhausted()) {
       std::filesystem::permissions(directory_ / "OUT.VOC", std::filesystem::perms::owner_read);
       m.input.addKey(charKey('n'));
@@ -379,7 +387,7 @@ TEST_F(DawdleRun, AYesTypedAheadAnswersThePromptAtOnce) {
 
 TEST_F(DawdleRun, APackedSourceIsRefusedWithItsNameAndNoTargetIsMade) {
   WriteFile("P.VOC", tool_test::Concat(VocHeaderBytes(kTc11111, 1), Wave(500)));
-  std::vector<std::string>& lastRow = WatchRow(11);
+  std::vector<std::string>& lastRow = WatchRow(kLastRow);
   screen::ToolResult result = Run({"p.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, 2);
   // The blanks take "Press [ESC]"; the short message leaves the label's last letter.
@@ -413,7 +421,7 @@ TEST_F(DawdleRun, NamesWithWildcardsDoNotPassTheExistenceTest) {
 TEST_F(DawdleRun, ATargetThatCannotBeOpenedStopsWithAMessageAndLeavesNoFile) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), Wave(300)));
   std::string shown;
-  m.input.onPoll = [&] { shown = InteriorRow(m, 10) + InteriorRow(m, 11); };
+  m.input.onPoll = [&] { shown = InteriorRow(m, kDawdleLayout, kBytesReadRow) + InteriorRow(m, kDawdleLayout, kLastRow); };
   screen::ToolResult result = Run({"song.voc", "nodir/out.voc"});
   EXPECT_EQ(result.exitStatus, 3);
   EXPECT_NE(result.reason.find("NODIR/OUT.VOC"), std::string::npos) << result.reason;
@@ -491,7 +499,7 @@ TEST_F(DawdleRun, NamesTypedIntoTheFormReachTheirFilesWhole) {
     MemoryMachine local;
     std::vector<std::string> shown;  // every text the source field's cells showed
     local.input.onPoll = [&] {
-      const std::string cells = InteriorRow(local, 2).substr(15, 30);
+      const std::string cells = InteriorRow(local, kDawdleLayout, kSourceFieldRow).substr(15, 30);
       if (shown.empty() || shown.back() != cells) shown.push_back(cells);
     };
     local.input.addText(c.typedSource);

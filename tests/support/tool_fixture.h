@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "machine/memory/memory_machine.h"
+#include "screen/tool_layout.h"
 
 namespace tool_test {
 
@@ -89,12 +90,14 @@ class InTemporaryDirectory : public ::testing::Test {
 inline const std::vector<machine::Note> kClosingTune = {{5950, 1}, {2975, 1}, {1487, 1},
                                                         {743, 1},  {371, 1},  {185, 1}};
 
-// A row of the main window's interior (interior columns 0..48; the window's interior
-// starts at screen column 9, row 9), as plain characters.
-inline std::string InteriorRow(const machine::MemoryMachine& m, int row) {
+// A row of the main window's interior, as plain characters.
+inline std::string InteriorRow(const machine::MemoryMachine& m, const screen::ToolLayout& layout,
+                               int row) {
+  const screen::Cell origin = screen::InteriorOrigin(layout);
+  const int width = layout.main.right - layout.main.left - 1;
   std::string text;
-  for (int column = 0; column < 49; ++column) {
-    text += char(m.video.at(8 + column, 8 + row).character);
+  for (int column = 0; column < width; ++column) {
+    text += char(m.video.at(origin.column + column, origin.row + row).character);
   }
   return text;
 }

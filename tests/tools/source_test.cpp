@@ -13,6 +13,8 @@
 #include "delay/reprise.h"
 #include "machine/memory/memory_machine.h"
 #include "slowdown/dawdle.h"
+#include "delay/reprise_layout.h"
+#include "slowdown/dawdle_layout.h"
 #include "tests/support/tool_fixture.h"
 
 namespace {
@@ -28,7 +30,7 @@ using tool_test::WriteFile;
 struct ToolRun {
   const char* name;
   std::function<screen::ToolResult(MemoryMachine&, const frame::Arguments&)> run;
-  int lastRow;  // the main window's last interior row
+  const screen::ToolLayout& layout;
 };
 
 // DAWDLE needs no key when both names are given; REPRISE confirms both names, then takes a
@@ -36,12 +38,12 @@ struct ToolRun {
 const ToolRun kTools[] = {
     {"dawdle", [](MemoryMachine& m, const frame::Arguments& names) {
        return slowdown::RunDawdle(m.machine, names);
-     }, 11},
+     }, slowdown::DawdleProfile().layout},
     {"reprise", [](MemoryMachine& m, const frame::Arguments& names) {
        m.input.addKeys({kEnter, kEnter});
        m.input.addText("250\r30\r");
        return delay::RunReprise(m.machine, names);
-     }, 12},
+     }, delay::RepriseProfile().layout},
 };
 
 // The samples sox decodes from a recording.
@@ -112,7 +114,7 @@ std::vector<std::string> RowTexts(MemoryMachine& m, const ToolRun& tool, int row
                                   const std::string& source) {
   std::vector<std::string> texts;
   m.clock.onTick = m.input.onPoll = [&] {
-    std::string text = InteriorRow(m, row);
+    std::string text = InteriorRow(m, tool.layout, row);
     text.erase(0, text.find_first_not_of(' '));
     text.erase(text.find_last_not_of(' ') + 1);
     if (texts.empty() || texts.back() != text) texts.push_back(text);
@@ -130,16 +132,16 @@ TEST_F(Sources, TheStatusLinesOfASourceWithContinuationBlocks) {
   WriteFile("SONG.VOC", Concat(Concat(tool_test::VocHeaderBytes(166, 0, 12002), first),
                                Concat(continuation, rest)));
   MemoryMachine dawdle, reprise, again, size;
-  EXPECT_EQ(RowTexts(dawdle, kTools[0], 9, "song.voc").back(), "File Length:  25036");
-  EXPECT_EQ(RowTexts(size, kTools[1], 10, "song.voc").back(), "File Size:  25036");
+  EXPECT_EQ(RowTexts(dawdle, kTools[0], slowdown::kFileLengthLabel.cell.row, "song.voc").back(), "File Length:  25036");
+  EXPECT_EQ(RowTexts(size, kTools[1], delay::kFileSizeLabel.cell.row, "song.voc").back(), "File Size:  25036");
   // The last texts of a row, after the window's opening.
   auto last = [](const std::vector<std::string>& texts, std::size_t count) {
     return std::vector<std::string>(texts.end() - long(std::min(count, texts.size())), texts.end());
   };
-  EXPECT_EQ(last(RowTexts(again, kTools[0], 10, "song.voc"), 3),
+  EXPECT_EQ(last(RowTexts(again, kTools[0], slowdown::kBytesReadLabel.cell.row, "song.voc"), 3),
             (std::vector<std::string>{"Bytes Read:  10272", "Bytes Read:  20516",
                                       "Bytes Read:  25036"}));
-  EXPECT_EQ(last(RowTexts(reprise, kTools[1], 11, "song.voc"), 2),
+  EXPECT_EQ(last(RowTexts(reprise, kTools[1], delay::kCompletedLabel.cell.row, "song.voc"), 2),
             (std::vector<std::string>{"Completed:  32", "Completed:  19478"}));
 }
 
@@ -187,7 +189,7 @@ TEST_F(Sources, UnusableSourcesAreRefusedBeforeAnyFileIsTouched) {
         std::map<std::string, Bytes> before = DirectoryContent();
         MemoryMachine m;
         std::string shown;
-        m.clock.onTick = [&] { shown = InteriorRow(m, tool.lastRow); };
+        m.clock.onTick = [&] { shown = InteriorRow(m, tool.layout, LastInteriorRow(tool.layout)); };
         screen::ToolResult result = tool.run(m, {c.name, target});
         EXPECT_EQ(result.exitStatus, 2) << tool.name << " " << c.name;
         EXPECT_EQ(result.reason, c.refusal) << tool.name;
