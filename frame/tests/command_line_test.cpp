@@ -2,7 +2,7 @@
 #include "frame/command_line.h"
 
 #include "frame/dos_name.h"
-#include "frame/tests/temp_directory.h"
+#include "frame/tests/file_helpers.h"
 #include "machine/memory/memory_machine.h"
 
 namespace frame {
@@ -16,10 +16,10 @@ constexpr CommandLineRules kAnyFile{"ANYFILE", AnyFileExists, ""};
 constexpr CommandLineRules kVisibleVoc{"VISIBLEVOC", VisibleFileExists, ".VOC"};
 
 // The files the arguments name, in lower case on disk.
-class CommandLine : public testing::InTempDirectory {
+class CommandLine : public tool_test::InTemporaryDirectory {
  protected:
   void SetUp() override {
-    InTempDirectory::SetUp();
+    InTemporaryDirectory::SetUp();
     std::filesystem::create_directories("sub dir");
     for (const char* name : {"song.voc", ".hidden.voc", "other.voc", "my song.voc",
                              "sub dir/deep.voc", "-dash.voc", "caf\xc3\xa9.voc", kLongName}) {

@@ -10,14 +10,13 @@
 
 #include "frame/fault_injection.h"
 #include "frame/file_layer.h"
-#include "frame/tests/temp_directory.h"
+#include "frame/tests/file_helpers.h"
 #include "tests/support/tool_fixture.h"
 
 namespace frame {
 namespace {
 
-using testing::Exists;
-using testing::InTempDirectory;
+using tool_test::InTemporaryDirectory;
 using testing::MakeReadOnly;
 using testing::ReadFile;
 using testing::WriteFile;
@@ -45,10 +44,10 @@ std::string DeepName(std::size_t length) {
   return name + NameOfLength(length - name.size());
 }
 
-class Searches : public InTempDirectory {
+class Searches : public InTemporaryDirectory {
  protected:
   void SetUp() override {
-    InTempDirectory::SetUp();
+    InTemporaryDirectory::SetUp();
     WriteFile("song.voc", "s");
     WriteFile(".hidden.voc", "h");
     WriteFile("ro.voc", "r");
@@ -119,7 +118,7 @@ TEST_F(Searches, SourceExistsRefusesWildcardsAndUsesTheGivenTest) {
   }
 }
 
-class Files : public InTempDirectory {};
+class Files : public InTemporaryDirectory {};
 
 TEST_F(Files, NamesUpToThePathLimitWorkInEveryOperation) {
   const std::string longest = DeepName(PATH_MAX - 1);

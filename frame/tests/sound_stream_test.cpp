@@ -6,7 +6,7 @@
 
 #include <numeric>
 
-#include "frame/tests/temp_directory.h"
+#include "frame/tests/file_helpers.h"
 #include "frame/voc_layout.h"
 #include "tests/support/tool_fixture.h"
 
@@ -19,11 +19,11 @@ using tool_test::VocHeaderBytes;
 
 constexpr std::uint8_t kTimeConstant = 166;
 
-class SoundStreams : public testing::InTempDirectory {
+class SoundStreams : public tool_test::InTemporaryDirectory {
  protected:
   void TearDown() override {
     FileClose(source_);
-    testing::InTempDirectory::TearDown();
+    tool_test::InTemporaryDirectory::TearDown();
   }
   // A stream over a file of the header record (first block length `firstBlockLength`)
   // followed by `body`.

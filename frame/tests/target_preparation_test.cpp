@@ -6,27 +6,27 @@
 #include <unistd.h>
 
 #include "frame/file_layer.h"
-#include "frame/tests/temp_directory.h"
+#include "frame/tests/file_helpers.h"
 #include "tests/support/tool_fixture.h"
 
 namespace frame {
 namespace {
 
 using testing::InodeOf;
-using testing::InTempDirectory;
+using tool_test::InTemporaryDirectory;
 using testing::MakeReadOnly;
 using testing::ReadFile;
 using testing::WriteFile;
 
-class PreparingTarget : public InTempDirectory {
+class PreparingTarget : public InTemporaryDirectory {
  protected:
   void SetUp() override {
-    InTempDirectory::SetUp();
+    InTemporaryDirectory::SetUp();
     WriteFile("song.voc", "source bytes");
   }
   void TearDown() override {
     FileClose(target);
-    InTempDirectory::TearDown();
+    InTemporaryDirectory::TearDown();
   }
   FileHandle target = kNoHandle;
 };
@@ -70,7 +70,7 @@ TEST_F(PreparingTarget, ALinkAtTheTargetsNameIsReplacedAndItsDestinationLeftAlon
           << destination;
       EXPECT_EQ(ReadFile("out.voc"), "\x01\x02\x03");
       EXPECT_EQ(ReadFile("victim"), "not yours");
-      EXPECT_FALSE(testing::Exists("missing")) << destination;
+      EXPECT_FALSE(Exists("missing")) << destination;
       std::filesystem::remove("out.voc");
     }
   }

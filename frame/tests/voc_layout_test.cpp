@@ -4,13 +4,13 @@
 
 #include <cstdlib>
 
-#include "frame/tests/temp_directory.h"
+#include "frame/tests/file_helpers.h"
 
 namespace frame {
 namespace {
 
 using testing::ReadFile;
-using testing::TempDirectory;
+using tool_test::TempDirectory;
 using testing::WriteFile;
 
 VocHeader HeaderWithTimeConstant(std::uint8_t timeConstant, std::uint8_t pack = 0) {

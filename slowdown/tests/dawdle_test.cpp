@@ -365,7 +365,7 @@ TEST_F(DawdleRun, ATargetThatCannotBeDeletedAtTheAnswerNIsNotReportedAsDeleted) 
   m.input.onPoll = [&] {
     shown = InteriorRow(m, kDawdleLayout, kBytesReadRow) + InteriorRow(m, kDawdleLayout, kLastRow);
     if (shown.find("Keep") != std::string::npos && m.input.exhausted()) {
-      std::filesystem::permissions(directory_ / "OUT.VOC", std::filesystem::perms::owner_read);
+      std::filesystem::permissions(directory.path("OUT.VOC"), std::filesystem::perms::owner_read);
       m.input.addKey(charKey('n'));
     }
   };
@@ -438,7 +438,7 @@ TEST_F(DawdleRun, NamesAsTheShellPassesThemReachTheirFilesWhole) {
   ASSERT_EQ(Run({"song.voc", "expected.voc"}).exitStatus, 0);
   const Bytes expected = ReadFile("EXPECTED.VOC");
   const std::string thirtyAs(30, 'A');
-  const std::string here = directory_.string();
+  const std::string here = directory.root();
   struct Case {
     Arguments arguments;
     std::string source;    // as it is spelled on disk
@@ -472,7 +472,7 @@ TEST_F(DawdleRun, NamesAsTheShellPassesThemReachTheirFilesWhole) {
   }
   EXPECT_EQ(ReadFile("keep.voc"), Bytes({1, 2, 3}));
   // No file came about under a name the tool made up, such as KEEP.VOC beside keep.voc.
-  EXPECT_EQ(tool_test::Listing(directory_),
+  EXPECT_EQ(tool_test::Listing(directory.root()),
             (std::vector<std::string>{"-my.voc", thirtyAs, "EXPECTED.VOC", "SONG.VOC",
                                       "keep.voc", "my song.voc", "recordings", "song.voc"}));
 }
@@ -542,7 +542,7 @@ TEST_F(DawdleRun, EscapeInTheFormEndsWithoutTouchingAnyFile) {
   m.input.addKeys({kEscape});
   screen::ToolResult result = Run({});
   EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_TRUE(std::filesystem::is_empty(directory_));
+  EXPECT_TRUE(std::filesystem::is_empty(directory.root()));
   EXPECT_EQ(m.speaker.notes(), tool_test::kClosingTune);
 }
 

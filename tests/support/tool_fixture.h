@@ -17,6 +17,7 @@
 
 #include "machine/memory/memory_machine.h"
 #include "screen/tool_layout.h"
+#include "tests/support/temp_directory.h"
 
 namespace tool_test {
 
@@ -66,25 +67,6 @@ inline Bytes Wave(std::size_t count, unsigned seed = 7) {
   }
   return samples;
 }
-
-// Runs each test in a fresh temporary directory as the working directory.
-class InTemporaryDirectory : public ::testing::Test {
- protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "voctest-XXXXXX").string();
-    directory_ = mkdtemp(pattern.data());
-    std::filesystem::current_path(directory_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(directory_);
-  }
-  bool Exists(const std::string& name) const { return std::filesystem::exists(directory_ / name); }
-
-  std::filesystem::path previous_;
-  std::filesystem::path directory_;
-};
 
 // The closing tune every ending plays, as the recording speaker notes it.
 inline const std::vector<machine::Note> kClosingTune = {{5950, 1}, {2975, 1}, {1487, 1},

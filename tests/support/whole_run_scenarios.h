@@ -98,7 +98,7 @@ class WholeRunFixture : public InTemporaryDirectory {
     }
     ending.screen = ScreenOf(m);
     if (Exists("OUT.VOC")) ending.target = ReadFile("OUT.VOC");
-    ending.files = Listing(directory_);
+    ending.files = Listing(directory.root());
     std::filesystem::remove("OUT.VOC");
     return ending;
   }
