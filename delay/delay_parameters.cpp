@@ -11,7 +11,7 @@ namespace {
 constexpr std::int32_t kShortestDelay = 60;
 constexpr std::int32_t kLongestDelay = 400;
 
-std::int32_t enterNumber(screen::WindowKit& kit, const screen::Label& label) {
+std::int32_t EnterNumber(screen::WindowKit& kit, const screen::Label& label) {
   std::int16_t window = 1;
   std::string buffer = " 000";
   static_assert(kEntryCells == 4);
@@ -38,8 +38,8 @@ float ShownMixture(float mixtureFactor) { return float(double(mixtureFactor) * 1
 
 DelayParameters EnterDelayParameters(screen::WindowKit& kit) {
   DelayParameters parameters;
-  parameters.delayMs = std::clamp(enterNumber(kit, kDelayLabel), kShortestDelay, kLongestDelay);
-  float mixture = float(enterNumber(kit, kMixtureLabel));
+  parameters.delayMs = std::clamp(EnterNumber(kit, kDelayLabel), kShortestDelay, kLongestDelay);
+  float mixture = float(EnterNumber(kit, kMixtureLabel));
   parameters.mixtureFactor = float(double(mixture) / 100.0);
   return parameters;
 }

@@ -88,7 +88,7 @@ bool DelayRun::chunkLoop() {
   frame::ByteBuffer chunk(std::size_t(geometry_.chunkLength));
   bool fullChunks = false;
   std::int64_t delivered = 0;
-  while ((delivered = sound_.Read(chunk)) == geometry_.chunkLength) {
+  while ((delivered = sound_.read(chunk)) == geometry_.chunkLength) {
     if (!transfer(chunk)) return false;
     if (outcome_.aborted) return true;
     fullChunks = true;

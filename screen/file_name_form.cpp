@@ -42,11 +42,11 @@ struct NameField {
   std::string buffer;
 };
 
-std::string withoutTrailingBlanks(const std::string& text) {
+std::string WithoutTrailingBlanks(const std::string& text) {
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
-void defineField(WindowKit& kit, std::int16_t number, const FieldLayout& layout,
+void DefineField(WindowKit& kit, std::int16_t number, const FieldLayout& layout,
                  std::string& buffer) {
   kit.DefineTextField(number, layout.column, layout.row, layout.prompt, kTextAttribute,
                       kFieldOptions, 0, "", buffer, kSingleLineBox, kTextAttribute, kFieldCells);
@@ -54,13 +54,13 @@ void defineField(WindowKit& kit, std::int16_t number, const FieldLayout& layout,
 
 // The name a field gives back: the name it was given while its text is unchanged (so that
 // characters the screen cannot show survive), else the name its text stands for.
-void takeName(const NameField& field, std::string& name) {
-  const std::string text = withoutTrailingBlanks(field.buffer);
+void TakeName(const NameField& field, std::string& name) {
+  const std::string text = WithoutTrailingBlanks(field.buffer);
   if (text != field.shown) name = NameOfFieldText(text);
 }
 
 // Runs the kit's editing until Enter in the target field; false on ESC.
-bool editFields(machine::Machine& machine, WindowKit& kit) {
+bool EditFields(machine::Machine& machine, WindowKit& kit) {
   std::int16_t field = 1;
   std::int16_t done = 0;
   int key = 0;
@@ -76,7 +76,7 @@ bool editFields(machine::Machine& machine, WindowKit& kit) {
 
 // Why the names cannot be used yet, or empty when they can; the matching name is emptied
 // for the next showing.
-std::string refusalOf(const ToolProfile& profile, std::string& sourceName,
+std::string RefusalOf(const ToolProfile& profile, std::string& sourceName,
                       std::string& targetName) {
   if (targetName.empty()) return "no target name was given";
   if (!frame::SourceExists(profile.commandLine.sourceExists, sourceName)) {
@@ -99,8 +99,8 @@ std::string refusalOf(const ToolProfile& profile, std::string& sourceName,
 void BeginNameForm(WindowKit& kit, std::string& sourceBuffer, std::string& targetBuffer) {
   std::int16_t window = 1;
   kit.BeginForm(window, 2, 1);
-  defineField(kit, 1, kSourceField, sourceBuffer);
-  defineField(kit, 2, kTargetField, targetBuffer);
+  DefineField(kit, 1, kSourceField, sourceBuffer);
+  DefineField(kit, 2, kTargetField, targetBuffer);
 }
 
 std::string MissingSource(const std::string& name) {
@@ -116,10 +116,10 @@ bool AskFileNames(machine::Machine& machine, WindowKit& kit, const ToolProfile& 
     // A re-prompt always has one name empty, so it edits even where filled forms are
     // skipped.
     bool skipEditing = profile.skipsFilledForm && !sourceName.empty() && !targetName.empty();
-    if (!skipEditing && !editFields(machine, kit)) return false;
-    takeName(source, sourceName);
-    takeName(target, targetName);
-    refusal = refusalOf(profile, sourceName, targetName);
+    if (!skipEditing && !EditFields(machine, kit)) return false;
+    TakeName(source, sourceName);
+    TakeName(target, targetName);
+    refusal = RefusalOf(profile, sourceName, targetName);
     if (refusal.empty()) return true;
   }
 }

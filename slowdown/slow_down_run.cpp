@@ -74,7 +74,7 @@ bool SlowDownRun::setUp(const frame::VocHeader& header) {
 bool SlowDownRun::stretchSource() {
   StretchState state = StretchState::kNeedsInput;
   while (state == StretchState::kNeedsInput) {
-    std::int64_t delivered = sound_.Read(chunk_);
+    std::int64_t delivered = sound_.read(chunk_);
     if (delivered < 0) return fail("read", s_.sourceName);
     s_.print(ValueCell(kBytesReadLabel), screen::NumberText(sound_.fileBytesConsumed()));
     // Sound without a rising crossing gives one check a chunk, so polls that the keyboard

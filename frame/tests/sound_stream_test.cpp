@@ -39,7 +39,7 @@ class SoundStreams : public tool_test::InTemporaryDirectory {
   static Bytes Drain(SoundStream& stream, std::size_t step) {
     Bytes all, piece(step);
     for (std::int64_t got = step; got == std::int64_t(step);) {
-      got = stream.Read(piece);
+      got = stream.read(piece);
       EXPECT_GE(got, 0);
       all.insert(all.end(), piece.begin(), piece.begin() + std::max<std::int64_t>(got, 0));
     }
@@ -124,7 +124,7 @@ TEST_F(SoundStreams, TheFileBytesConsumedCountTheHeadersPassed) {
   };
   // The header after the first block is passed when the next sample is asked for.
   for (Step expected : {Step{2, 34}, {2, 40}, {2, 42}, {0, 42}}) {
-    EXPECT_EQ(stream.Read(two), expected.delivered);
+    EXPECT_EQ(stream.read(two), expected.delivered);
     EXPECT_EQ(stream.fileBytesConsumed(), expected.consumed);
   }
 }
@@ -132,7 +132,7 @@ TEST_F(SoundStreams, TheFileBytesConsumedCountTheHeadersPassed) {
 TEST_F(SoundStreams, ASourceThatCannotBeReadGivesMinusOne) {
   SoundStream stream(kNoHandle, 0);
   Bytes some(10);
-  EXPECT_EQ(stream.Read(some), -1);
+  EXPECT_EQ(stream.read(some), -1);
 }
 
 }  // namespace
