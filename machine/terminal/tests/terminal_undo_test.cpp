@@ -48,9 +48,20 @@ class TerminalUndoTest : public ::testing::TestWithParam<Way> {
     tcgetattr(terminal_, &now);
     return now.c_oflag == saved_.c_oflag;
   }
+  // Steps registered and undone before, with the modes changed again since.
+  void undoEarlierSteps() {
+    steps_.push(modesStep());
+    steps_.push(bytesStep("before\n"));
+    steps_.undoAll();
+    EXPECT_EQ(arrived(), "before\n");
+    changeModes();
+  }
   void undo(Way way) {
-    if (way == Way::kNormal) steps_.undoAll();
-    if (way == Way::kEmergency) EmergencyRestore();
+    if (way == Way::kNormal) {
+      steps_.undoAll();
+    } else {
+      EmergencyRestore();
+    }
   }
   // Everything that arrived, waiting a little for the first bytes and for more after each.
   std::string arrived() {
@@ -87,11 +98,7 @@ TEST_P(TerminalUndoTest, StepsAreUndoneLastFirstWithTheModesInTheirPlace) {
 }
 
 TEST_P(TerminalUndoTest, OnlyStepsRegisteredSinceTheLastUndoAreUndone) {
-  steps_.push(modesStep());
-  steps_.push(bytesStep("before\n"));
-  steps_.undoAll();
-  ASSERT_EQ(arrived(), "before\n");
-  changeModes();
+  undoEarlierSteps();
   steps_.push(bytesStep("again\n"));
 
   undo(GetParam());
@@ -104,11 +111,7 @@ INSTANTIATE_TEST_SUITE_P(BothWays, TerminalUndoTest,
                          ::testing::Values(Way::kNormal, Way::kEmergency));
 
 TEST_F(TerminalUndoTest, AfterTheNormalUndoTheEmergencyRestoreDoesNothing) {
-  steps_.push(modesStep());
-  steps_.push(bytesStep("once\n"));
-  steps_.undoAll();
-  ASSERT_EQ(arrived(), "once\n");
-  changeModes();
+  undoEarlierSteps();
 
   EmergencyRestore();
 
