@@ -116,9 +116,11 @@ void CursesScreen::resume() {
   forgetShown();
 }
 
-std::string CursesScreen::restoreSequence() const {
-  return terminfoString("sgr0") + terminfoString("cnorm") +
-         (alternateScreen_ ? terminfoString("rmcup") : "") + afterLeaving_;
+UndoStep CursesScreen::undoStep() {
+  return {.fd = fd_,
+          .bytes = terminfoString("sgr0") + terminfoString("cnorm") +
+                   (alternateScreen_ ? terminfoString("rmcup") : "") + afterLeaving_,
+          .normalUndo = [this] { suspend(); }};
 }
 
 void CursesScreen::forgetShown() {

@@ -35,7 +35,7 @@ bool installed[NSIG];
 
 void onStopSignal(int signalNumber) {
   if (stopSignals.fetch_add(1) > 0) {
-    emergencyCleanup();
+    EmergencyCleanup();
     _exit(128 + signalNumber);
   }
   firstStopSignal = signalNumber;
@@ -44,7 +44,7 @@ void onStopSignal(int signalNumber) {
 // The fault is raised again under the handling it had before; a fault of the hardware
 // happens again when the handler returns to the instruction that caused it.
 void onFault(int signalNumber) {
-  emergencyCleanup();
+  EmergencyCleanup();
   sigaction(signalNumber, &previousActions[signalNumber], nullptr);
   raise(signalNumber);
 }

@@ -21,7 +21,7 @@ namespace {
 
 bool setLocaleFirst() {
   std::setlocale(LC_CTYPE, "");
-  installEmergencyExits();
+  InstallEmergencyExits();
   return true;
 }
 

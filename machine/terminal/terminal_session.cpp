@@ -1,8 +1,9 @@
 // Switching over: the terminal's modes are saved first, then curses starts (it changes some
 // modes of its own), then the key modes are set on top, and curses is told to keep them as
-// its own, so that it puts them back when it takes the terminal again after Ctrl+Z.
-// Giving the terminal back runs the other way round and puts the saved modes back,
-// whatever curses did. The emergency restore is armed while the terminal is taken.
+// its own, so that it puts them back when it takes the terminal again after Ctrl+Z. Each
+// change registers its undo as it is made (the saved modes, curses' screen, the mouse), so
+// giving the terminal back, normally or in an emergency, runs the other way round and puts
+// the saved modes back last, whatever curses did.
 #include "machine/terminal/terminal_session.h"
 
 #include <curses.h>
@@ -13,7 +14,6 @@
 #include <cstring>
 #include <string>
 
-#include "machine/terminal/emergency_restore.h"
 #include "machine/terminal/full_screen_check.h"
 #include "machine/terminal_unusable.h"
 
@@ -51,7 +51,7 @@ TerminalSession::~TerminalSession() {
 
 void TerminalSession::restore() {
   if (state_ == State::kActive) {
-    giveTerminalBack();
+    undo_.undoAll();
     screen_.reset();
   }
   state_ = State::kRestored;
@@ -91,25 +91,24 @@ void TerminalSession::start() {
 }
 
 void TerminalSession::takeTerminal() {
+  if (modesFd_ >= 0) undo_.push({.modesFd = modesFd_, .modes = savedModes_});
   if (inputIsTerminal_) enterKeyMode();
-  if (mousePresent()) writeOut(kMouseOn);
-  if (screen_) screen_->resume();
+  if (screen_) {
+    screen_->resume();
+    undo_.push(screen_->undoStep());
+  }
+  if (mousePresent()) {
+    writeOut(kMouseOn);
+    undo_.push({.fd = screenFd_, .bytes = kMouseOff});
+  }
   lastPresent_ = {};
-  armEmergency();
-}
-
-void TerminalSession::giveTerminalBack() {
-  disarmEmergencyRestore();
-  if (mousePresent()) writeOut(kMouseOff);
-  if (screen_) screen_->suspend();
-  if (modesFd_ >= 0) tcsetattr(modesFd_, TCSADRAIN, &savedModes_);
 }
 
 // Ctrl+Z: the shell gets the terminal as it was before the tool started, and the tool takes
 // it again when it is continued.
 void TerminalSession::suspend() {
   bool active = state_ == State::kActive;
-  if (active) giveTerminalBack();
+  if (active) undo_.undoAll();
   signals_.stopProcess();
   if (active) takeTerminal();
 }
@@ -130,12 +129,6 @@ void TerminalSession::enterKeyMode() {
 
 void TerminalSession::writeOut(const char* bytes) const {
   [[maybe_unused]] ssize_t written = write(screenFd_, bytes, std::strlen(bytes));
-}
-
-void TerminalSession::armEmergency() {
-  std::string bytes = mousePresent() ? kMouseOff : "";
-  if (screen_) bytes += screen_->restoreSequence();
-  armEmergencyRestore(bytes, screenFd_, modesFd_, modesFd_ >= 0 ? &savedModes_ : nullptr);
 }
 
 }  // namespace machine
