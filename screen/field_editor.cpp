@@ -20,7 +20,7 @@ constexpr int kFirstPrintable = 32;
 }  // namespace
 
 int KeyResult(machine::KeyCode key) {
-  return machine::isExtended(key) ? int(key) : int(machine::asciiOf(key));
+  return machine::IsExtended(key) ? int(key) : int(machine::AsciiOf(key));
 }
 
 int ShownCells(const FieldRules& rules, const std::string& buffer) {
@@ -68,7 +68,7 @@ FieldEditor::Outcome FieldEditor::edit(machine::KeyCode key) {
     if (has(binding->option)) (this->*binding->action)();
     return Outcome::kEditing;
   }
-  if (code == kEnterCode || machine::isExtended(key)) return Outcome::kEnded;
+  if (code == kEnterCode || machine::IsExtended(key)) return Outcome::kEnded;
   if (code >= kFirstPrintable) return type(std::uint8_t(code));
   return Outcome::kEditing;
 }

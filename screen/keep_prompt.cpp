@@ -28,7 +28,7 @@ std::string Question(const ToolSession& session) {
 bool WaitForYesOrNo(machine::Machine& machine) {
   while (true) {
     while (auto key = machine.keyboard.takeKey()) {
-      char answer = frame::UpperCase(char(machine::asciiOf(*key)));
+      char answer = frame::UpperCase(char(machine::AsciiOf(*key)));
       if (answer == 'Y' || answer == 'N') return answer == 'Y';
     }
     machine.keyboard.idleForKey(machine.clock.timeToNextTick());

@@ -146,9 +146,9 @@ ToolResult MainSequence::deleteTarget() {
 void MainSequence::setTargetStarted(bool started) {
   targetStarted_ = started;
   if (started) {
-    machine::markUnfinishedFile(s_.files.targetPath);
+    machine::MarkUnfinishedFile(s_.files.targetPath);
   } else {
-    machine::clearUnfinishedFile();
+    machine::ClearUnfinishedFile();
   }
 }
 

@@ -23,7 +23,7 @@ struct EscapeCheck {
   bool operator()() const {
     if (!keyboard.keyWaiting()) return false;
     auto key = keyboard.takeKey();
-    return key && machine::asciiOf(*key) == 27;
+    return key && machine::AsciiOf(*key) == 27;
   }
   std::size_t quietCalls() const { return keyboard.quietPolls(); }
   void skipCalls(std::size_t calls) const { keyboard.skipQuietPolls(unsigned(calls)); }

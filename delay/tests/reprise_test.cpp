@@ -17,7 +17,7 @@
 namespace delay {
 namespace {
 
-using machine::charKey;
+using machine::CharKey;
 using machine::KeyCode;
 using machine::MemoryMachine;
 using machine::key::kEnter;
@@ -40,7 +40,7 @@ constexpr int kLastRow = screen::LastInteriorRow(kRepriseLayout);
 
 std::vector<KeyCode> Typed(const std::string& text) {
   std::vector<KeyCode> keys;
-  for (char c : text) keys.push_back(charKey(c));
+  for (char c : text) keys.push_back(CharKey(c));
   return keys;
 }
 
@@ -192,7 +192,7 @@ TEST_F(RepriseRun, EscapeDuringTheFirstBlockLeavesA33ByteTargetWhenKept) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc8000), Wave(50000)));
   m.input.addKeys({kEnter, kEnter});
   m.input.addText("60\r30\r");
-  m.input.addKeys({kEscape, charKey('y')});
+  m.input.addKeys({kEscape, CharKey('y')});
   screen::ToolResult result = RunReprise(m.machine, {"song.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, 0);
   Bytes target = ReadFile("OUT.VOC");
@@ -208,7 +208,7 @@ TEST_F(RepriseRun, AHeldEscapeTypedRightAfterTheMixtureStopsTheRunBeforeItsFirst
   local.input.addKeys({kEnter, kEnter});
   local.input.addText("60\r30\r");
   local.input.addHeldEscape(0);
-  local.input.addKey(charKey('y'));
+  local.input.addKey(CharKey('y'));
   screen::ToolResult result = RunReprise(local.machine, {"song.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(ReadFile("OUT.VOC").size(), 33u);
@@ -224,7 +224,7 @@ TEST_F(RepriseRun, AHeldEscapeArrivingDuringARunStopsItAtTheNextLook) {
   local.input.onPoll = [&] {
     if (!sent && InteriorRow(local, kRepriseLayout, kCompletedRow).find("40352") != std::string::npos) {
       local.input.addHeldEscape(0);
-      local.input.addKey(charKey('y'));
+      local.input.addKey(CharKey('y'));
       sent = true;
     }
   };
@@ -247,7 +247,7 @@ TEST_F(RepriseRun, EscapeAfterAChunkKeepsTheWholeChunksAndNDeletesTheTarget) {
       lastRow = InteriorRow(local, kRepriseLayout, kLastRow);
       if (!sent && InteriorRow(local, kRepriseLayout, kCompletedRow).find("20192") != std::string::npos) {
         local.input.addKey(kEscape);
-        local.input.addKey(charKey(answer));
+        local.input.addKey(CharKey(answer));
         sent = true;
       }
     };
@@ -272,7 +272,7 @@ TEST_F(RepriseRun, TheKeepPromptTakesThePlaceOfTheExitLabel) {
   m.input.onPoll = [&] {
     if (prompt.empty() && InteriorRow(m, kRepriseLayout, kLastRow).find("Keep") != std::string::npos) {
       prompt = InteriorRow(m, kRepriseLayout, kLastRow);
-      m.input.addKeys({kEscape, charKey('Y')});  // ESC is no answer
+      m.input.addKeys({kEscape, CharKey('Y')});  // ESC is no answer
     }
   };
   m.input.addKeys({kEnter, kEnter});

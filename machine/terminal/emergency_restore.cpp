@@ -35,7 +35,7 @@ ArmedRestore armed;
 std::atomic<bool> isArmed{false};
 std::terminate_handler previousTerminate = nullptr;
 
-void restoreThenTerminate() {
+void RestoreThenTerminate() {
   EmergencyCleanup();
   if (previousTerminate) previousTerminate();
   std::abort();
@@ -77,14 +77,14 @@ void EmergencyRestore() {
 }
 
 void EmergencyCleanup() {
-  deleteUnfinishedFile();
+  DeleteUnfinishedFile();
   EmergencyRestore();
 }
 
 void InstallEmergencyExits() {
   static std::once_flag installed;
   std::call_once(installed, [] {
-    previousTerminate = std::set_terminate(restoreThenTerminate);
+    previousTerminate = std::set_terminate(RestoreThenTerminate);
     std::atexit(EmergencyCleanup);
   });
 }

@@ -24,11 +24,11 @@ namespace {
 constexpr const char* kMouseOn = "\x1b[?1002h\x1b[?1006h";
 constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1002l";
 
-bool localeIsUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
+bool LocaleIsUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
 
 // Standard output when it is a terminal; else the controlling terminal, when the keys come
 // from a terminal, so that the user sees what the keys do; else none (-1).
-int screenTerminal(int outputFd, bool inputIsTerminal) {
+int ScreenTerminal(int outputFd, bool inputIsTerminal) {
   if (isatty(outputFd) == 1) return outputFd;
   return inputIsTerminal ? open("/dev/tty", O_RDWR | O_CLOEXEC) : -1;
 }
@@ -39,7 +39,7 @@ TerminalSession::TerminalSession(const VideoMemory& video, int inputFd, int outp
     : video_(video),
       inputFd_(inputFd),
       inputIsTerminal_(isatty(inputFd) == 1),
-      screenFd_(screenTerminal(outputFd, inputIsTerminal_)),
+      screenFd_(ScreenTerminal(outputFd, inputIsTerminal_)),
       ownsScreenFd_(screenFd_ >= 0 && screenFd_ != outputFd),
       modesFd_(inputIsTerminal_ ? inputFd : screenFd_),
       signals_(modesFd_ >= 0) {}
@@ -82,10 +82,10 @@ bool TerminalSession::videoIsBlank() const {
 void TerminalSession::start() {
   state_ = State::kRestored;  // a start that fails is not tried again
   if (screenFd_ >= 0) {
-    if (std::string why = whyNotFullScreen(screenFd_); !why.empty()) throw TerminalUnusable(why);
+    if (std::string why = WhyNotFullScreen(screenFd_); !why.empty()) throw TerminalUnusable(why);
   }
   if (modesFd_ >= 0) tcgetattr(modesFd_, &savedModes_);
-  if (screenFd_ >= 0) screen_ = std::make_unique<CursesScreen>(video_, screenFd_, localeIsUtf8());
+  if (screenFd_ >= 0) screen_ = std::make_unique<CursesScreen>(video_, screenFd_, LocaleIsUtf8());
   state_ = State::kActive;
   takeTerminal();
 }

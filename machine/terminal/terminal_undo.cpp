@@ -10,7 +10,7 @@
 namespace machine {
 namespace {
 
-void undo(const UndoStep& step) {
+void Undo(const UndoStep& step) {
   if (step.normalUndo) {
     step.normalUndo();
   } else if (!step.bytes.empty()) {
@@ -29,7 +29,7 @@ void TerminalUndo::push(UndoStep step) {
 
 void TerminalUndo::undoAll() {
   DisarmEmergencyRestore();
-  for (const UndoStep& step : steps_ | std::views::reverse) undo(step);
+  for (const UndoStep& step : steps_ | std::views::reverse) Undo(step);
   steps_.clear();
 }
 

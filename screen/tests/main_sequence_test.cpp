@@ -145,7 +145,7 @@ TEST_F(MainSequence, ATargetThatCannotBeOpenedIsReportedWithItsOwnReason) {
 
 // The endings the user chose say nothing (their statuses tell them apart); errors say why.
 TEST_F(MainSequence, OnlyErrorsComeWithAReason) {
-  using machine::charKey;
+  using machine::CharKey;
   using machine::key::kEscape;
   struct Case {
     const char* name;
@@ -158,8 +158,8 @@ TEST_F(MainSequence, OnlyErrorsComeWithAReason) {
   const RunOutcome stopped{true, ""};
   const std::vector<Case> cases = {
       {"ESC in the form", {}, {kEscape}, {}, kExitNoTarget, false},
-      {"N at the keep question", {"song.voc", "out.voc"}, {charKey('n')}, stopped, kExitNoTarget, false},
-      {"Y at the keep question", {"song.voc", "out.voc"}, {charKey('y')}, stopped, kExitTargetKept,
+      {"N at the keep question", {"song.voc", "out.voc"}, {CharKey('n')}, stopped, kExitNoTarget, false},
+      {"Y at the keep question", {"song.voc", "out.voc"}, {CharKey('y')}, stopped, kExitTargetKept,
        false},
       {"the input ended", {}, {}, {}, kExitInputEnded, true},
       {"a file error", {"song.voc", "out.voc"}, {}, {false, "Cannot read SONG.VOC: gone"},
@@ -242,15 +242,15 @@ TEST_F(MainSequence, TheTargetIsMarkedUnfinishedFromItsCreationUntilEveryEnding)
   };
   for (const Case& c : cases) {
     machine::MemoryMachine local;
-    if (c.keepAnswer) local.input.addKey(machine::charKey(c.keepAnswer));
+    if (c.keepAnswer) local.input.addKey(machine::CharKey(c.keepAnswer));
     bool markedDuringRun = false;
     const ToolRun run = [&](ToolSession&, const frame::VocHeader&, std::int32_t) {
-      markedDuringRun = std::filesystem::equivalent(machine::unfinishedFile(), "OUT.VOC");
+      markedDuringRun = std::filesystem::equivalent(machine::UnfinishedFile(), "OUT.VOC");
       return c.run();
     };
     ToolResult result = RunTool(local.machine, WithRun(kDawdle, run), {"song.voc", "out.voc"});
     EXPECT_TRUE(markedDuringRun) << c.ending;
-    EXPECT_EQ(machine::unfinishedFile(), "") << c.ending;
+    EXPECT_EQ(machine::UnfinishedFile(), "") << c.ending;
     EXPECT_EQ(result.exitStatus, c.status) << c.ending;
     EXPECT_EQ(Exists("OUT.VOC"), c.targetLeft) << c.ending;
     std::filesystem::remove("OUT.VOC");
@@ -263,7 +263,7 @@ TEST_F(MainSequence, ARefusedPackedSourceLeavesNoTargetAndNothingMarked) {
   ToolResult result = RunTool(m.machine, WithRun(kDawdle, run), {"packed.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, kExitRefused);
   EXPECT_FALSE(Exists("OUT.VOC"));
-  EXPECT_EQ(machine::unfinishedFile(), "");
+  EXPECT_EQ(machine::UnfinishedFile(), "");
 }
 
 TEST_F(MainSequence, ATerminalThatCannotDrawIsRefusedBeforeAnyFileIsTouched) {

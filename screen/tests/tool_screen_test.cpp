@@ -100,7 +100,7 @@ TEST(ToolScreen, ClosingBothWindowsGivesBackTheScreenExactly) {
     std::int16_t window = bench.windows.main;
     bench.kit.PrintAt(window, 40, 11, 0x1B, "a message that wraps and scrolls the window");
     bench.drawEmptyForm();
-    bench.m.input.addKeys({machine::charKey('x'), machine::key::kEnter});
+    bench.m.input.addKeys({machine::CharKey('x'), machine::key::kEnter});
     std::int16_t field = 0, done = 0;
     int key = 0;
     bench.kit.EditForm(field, done, key);

@@ -15,7 +15,7 @@
 namespace slowdown {
 namespace {
 
-using machine::charKey;
+using machine::CharKey;
 using machine::MemoryMachine;
 using machine::key::kEnter;
 using machine::key::kEscape;
@@ -63,7 +63,7 @@ class DawdleRun : public tool_test::InTemporaryDirectory {
       }
       if (!when(++checks_, std::stoll(shown))) return;
       escapeCheck = checks_;
-      m.input.addKeys({kEscape, charKey('y')});
+      m.input.addKeys({kEscape, CharKey('y')});
     };
   }
   MemoryMachine m;
@@ -227,7 +227,7 @@ TEST_F(DawdleRun, ALongSilenceBelowTheMidLevelBecomesOneSegmentWhateverItsLength
 
 TEST_F(DawdleRun, EscapeBeforeTheFirstSegmentKeepsA33ByteTargetOnYes) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), Wave(3000)));
-  m.input.addKeys({kEscape, charKey('y')});
+  m.input.addKeys({kEscape, CharKey('y')});
   screen::ToolResult result = Run({"song.voc", "out.voc"});
   Bytes target = ReadFile("OUT.VOC");
   ASSERT_EQ(target.size(), 33u);
@@ -241,7 +241,7 @@ TEST_F(DawdleRun, AnEscapeTypedAheadAndStillHeldStopsTheRunBeforeItsFirstSegment
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), Wave(3000)));
   MemoryMachine local(16384);
   local.input.addHeldEscape(0);
-  local.input.addKey(charKey('y'));
+  local.input.addKey(CharKey('y'));
   screen::ToolResult result = RunDawdle(local.machine, {"song.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(ReadFile("OUT.VOC").size(), 33u);
@@ -312,7 +312,7 @@ TEST_F(DawdleRun, EscapeInsideALongSilenceIsSeenWithinAFewChunksOnAKeyboardThatP
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), Bytes(2000000, 127)));
   MemoryMachine local(16384);
   local.input.addKey(kEscape, 5);
-  local.input.addKey(charKey('y'), 5);
+  local.input.addKey(CharKey('y'), 5);
   ASSERT_EQ(RunDawdle(local.machine, {"song.voc", "out.voc"}).exitStatus, 0);
   EXPECT_EQ(ReadFile("OUT.VOC").size(), 33u);
 }
@@ -339,8 +339,8 @@ TEST_F(DawdleRun, TheKeepPromptAndTheDeletedMessageSitOnTheLastRow) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), Wave(3000)));
   for (const Case& c : cases) {
     MemoryMachine local;
-    local.input.addKeys({kEscape, charKey('x'), machine::key::function(1)});
-    local.input.addKey(charKey('n'), 3);  // after the prompt has been drawn
+    local.input.addKeys({kEscape, CharKey('x'), machine::key::Function(1)});
+    local.input.addKey(CharKey('n'), 3);  // after the prompt has been drawn
     std::string prompt, last, above;
     local.input.onPoll = [&] {
       if (InteriorRow(local, kDawdleLayout, kLastRow).find("Keep") != std::string::npos) prompt = InteriorRow(local, kDawdleLayout, kLastRow);
@@ -366,7 +366,7 @@ TEST_F(DawdleRun, ATargetThatCannotBeDeletedAtTheAnswerNIsNotReportedAsDeleted) 
     shown = InteriorRow(m, kDawdleLayout, kBytesReadRow) + InteriorRow(m, kDawdleLayout, kLastRow);
     if (shown.find("Keep") != std::string::npos && m.input.exhausted()) {
       std::filesystem::permissions(directory.path("OUT.VOC"), std::filesystem::perms::owner_read);
-      m.input.addKey(charKey('n'));
+      m.input.addKey(CharKey('n'));
     }
   };
   screen::ToolResult result = Run({"song.voc", "out.voc"});
@@ -379,7 +379,7 @@ TEST_F(DawdleRun, ATargetThatCannotBeDeletedAtTheAnswerNIsNotReportedAsDeleted) 
 TEST_F(DawdleRun, AYesTypedAheadAnswersThePromptAtOnce) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), Wave(30000)));
   m.input.addKey(kEscape, 3);
-  m.input.addKey(charKey('y'), 3);
+  m.input.addKey(CharKey('y'), 3);
   ASSERT_EQ(Run({"song.voc", "out.voc"}).exitStatus, 0);
   EXPECT_TRUE(Exists("OUT.VOC"));
   EXPECT_TRUE(m.input.exhausted());

@@ -42,7 +42,7 @@ inline Bytes LongSegment() { return Bytes(40000, 127); }
 inline std::vector<WholeRun> WholeRuns() {
   const Bytes speech = Concat(VocHeaderBytes(kTc11111), Wave(30000));
   const Bytes longSegment = Concat(Concat(VocHeaderBytes(kTc11111), LongSegment()), Wave(3000));
-  using machine::charKey;
+  using machine::CharKey;
   using machine::key::kEnter;
   using machine::key::kEscape;
   return {
@@ -50,11 +50,11 @@ inline std::vector<WholeRun> WholeRuns() {
       {"dawdle long segment", longSegment,
        [](machine::MemoryMachine& m) { return DawdleWithKeys(m, {}); }},
       {"dawdle stopped inside a long segment", longSegment,
-       [](machine::MemoryMachine& m) { return DawdleWithKeys(m, {kEscape, charKey('y')}); }},
+       [](machine::MemoryMachine& m) { return DawdleWithKeys(m, {kEscape, CharKey('y')}); }},
       {"dawdle stopped and kept", speech,
-       [](machine::MemoryMachine& m) { return DawdleWithKeys(m, {kEscape, charKey('y')}); }},
+       [](machine::MemoryMachine& m) { return DawdleWithKeys(m, {kEscape, CharKey('y')}); }},
       {"dawdle stopped and deleted", speech,
-       [](machine::MemoryMachine& m) { return DawdleWithKeys(m, {kEscape, charKey('n')}); }},
+       [](machine::MemoryMachine& m) { return DawdleWithKeys(m, {kEscape, CharKey('n')}); }},
       {"reprise", speech,
        [](machine::MemoryMachine& m) {
          m.input.addKeys({kEnter, kEnter});
