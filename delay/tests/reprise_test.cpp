@@ -132,7 +132,7 @@ Bytes ExpectedEcho(const Bytes& x, std::size_t delay, std::size_t chunkTotal, fl
 class RepriseRun : public tool_test::InTemporaryDirectory {
  protected:
   // Source and target confirmed with Enter twice, then the delay and mixture typed.
-  screen::ToolResult Run(const std::string& delay, const std::string& mixture) {
+  screen::ToolResult run(const std::string& delay, const std::string& mixture) {
     m.input.addKeys({kEnter, kEnter});
     m.input.addText(delay + "\r" + mixture + "\r");
     return RunReprise(m.machine, {"song.voc", "out.voc"});
@@ -178,7 +178,7 @@ TEST_F(RepriseRun, TheStatusLinesReplaceTheEntryFieldsAndCountTheChunks) {
     mixtureRow = InteriorRow(m, kRepriseLayout, kMixtureRow);
     sizeRow = InteriorRow(m, kRepriseLayout, kFileSizeRow);
   };
-  ASSERT_EQ(Run("25", "802").exitStatus, 0);
+  ASSERT_EQ(run("25", "802").exitStatus, 0);
   EXPECT_EQ(delayRow.substr(0, 27), "  Delay Milliseconds:  60  ");
   EXPECT_EQ(mixtureRow.substr(0, 32), "       Delay Mixture:  802.0001 ");
   EXPECT_EQ(sizeRow.substr(0, 30), "           File Size:  40362  ");
@@ -260,7 +260,7 @@ TEST_F(RepriseRun, EscapeAfterAChunkKeepsTheWholeChunksAndNDeletesTheTarget) {
                 ExpectedEcho(Bytes(sound.begin(), sound.begin() + 20160), 480, 20160, 1.0f));
     } else {
       EXPECT_EQ(result.exitStatus, 1);
-      EXPECT_FALSE(Exists("OUT.VOC"));
+      EXPECT_FALSE(exists("OUT.VOC"));
       EXPECT_EQ(lastRow, std::string(29, ' ') + "File Deleted.      " + " ");
     }
   }
@@ -287,11 +287,11 @@ TEST_F(RepriseRun, AWriteThatFailsStopsTheRunAndLeavesNoTarget) {
   screen::ToolResult result;
   {
     tool_test::FileSizeLimit fullDisk(100000);
-    result = Run("60", "30");
+    result = run("60", "30");
   }
   EXPECT_EQ(result.exitStatus, 3);
   EXPECT_EQ(result.reason.rfind("Cannot write OUT.VOC", 0), 0u) << result.reason;
-  EXPECT_FALSE(Exists("OUT.VOC"));
+  EXPECT_FALSE(exists("OUT.VOC"));
 }
 
 TEST_F(RepriseRun, ATargetThatCannotBeOpenedStopsTheRunLikeDawdle) {
@@ -300,7 +300,7 @@ TEST_F(RepriseRun, ATargetThatCannotBeOpenedStopsTheRunLikeDawdle) {
   m.input.addText("60\r30\r");
   screen::ToolResult result = RunReprise(m.machine, {"song.voc", "nodir/out.voc"});
   EXPECT_EQ(result.exitStatus, 3);
-  EXPECT_FALSE(Exists("nodir"));
+  EXPECT_FALSE(exists("nodir"));
 }
 
 }  // namespace

@@ -183,8 +183,8 @@ TEST_F(Files, ANewFileKeepsItsNameAsGivenInADirectoryMatchedIgnoringCase) {
   std::filesystem::create_directories("Sub");
   FileCreate("SUB/New.voc");
   EXPECT_EQ(LastFailureReason(), "");
-  EXPECT_TRUE(Exists("Sub/New.voc"));
-  EXPECT_FALSE(Exists("SUB"));
+  EXPECT_TRUE(exists("Sub/New.voc"));
+  EXPECT_FALSE(exists("SUB"));
 }
 
 TEST_F(Files, FileCreateTruncatesAndFailsWithoutADirectory) {
@@ -194,7 +194,7 @@ TEST_F(Files, FileCreateTruncatesAndFailsWithoutADirectory) {
   EXPECT_EQ(ReadFile("old.voc"), "");
   FileCreate("nodir/new.voc");
   EXPECT_NE(LastFailureReason(), "");
-  EXPECT_FALSE(Exists("nodir"));
+  EXPECT_FALSE(exists("nodir"));
 }
 
 TEST_F(Files, AReadOnlyFileIsFoundAndReadButNeverOpenedForWritingTruncatedOrDeleted) {
@@ -240,9 +240,9 @@ TEST_F(Files, DirectoriesAreNeitherOpenedNorDeleted) {
 TEST_F(Files, FileDeleteRemovesOnlyAnExistingFileAndNeverByWildcard) {
   WriteFile("gone.voc", "x");
   EXPECT_FALSE(FileDelete("*.voc"));
-  EXPECT_TRUE(Exists("gone.voc"));
+  EXPECT_TRUE(exists("gone.voc"));
   EXPECT_TRUE(FileDelete("GONE.VOC"));
-  EXPECT_FALSE(Exists("gone.voc"));
+  EXPECT_FALSE(exists("gone.voc"));
   EXPECT_FALSE(FileDelete("gone.voc"));
   EXPECT_NE(LastFailureReason(), "");
 }
@@ -448,7 +448,7 @@ class FullDisk : public Files {
   }
 
   // Writes `total` bytes in segments of 300; whether every FileWrite succeeded.
-  bool WriteSegments(FileHandle handle, std::size_t total) {
+  bool writeSegments(FileHandle handle, std::size_t total) {
     bool allWritten = true;
     ByteBuffer segment = Bytes(300, 0);
     for (std::size_t written = 0; written < total; written += segment.size()) {
@@ -464,21 +464,21 @@ class FullDisk : public Files {
 TEST_F(FullDisk, AFailedFlushIsReportedByTheWriteThatTriggersIt) {
   FileCreate("target");
   FileHandle handle = FileOpen("target");
-  EXPECT_FALSE(WriteSegments(handle, 3 * kLimit));
+  EXPECT_FALSE(writeSegments(handle, 3 * kLimit));
   FileClose(handle);
 }
 
 TEST_F(FullDisk, AFailedFlushOfTheLastBytesIsReportedByFileFlushAndRecordedByFileClose) {
   FileCreate("target");
   FileHandle handle = FileOpen("target");
-  EXPECT_TRUE(WriteSegments(handle, kLimit + 10000));
+  EXPECT_TRUE(writeSegments(handle, kLimit + 10000));
   EXPECT_FALSE(FileFlush(handle));
   EXPECT_NE(LastFailureReason(), "");
   FileClose(handle);
 
   FileCreate("again");
   handle = FileOpen("again");
-  EXPECT_TRUE(WriteSegments(handle, kLimit + 10000));
+  EXPECT_TRUE(writeSegments(handle, kLimit + 10000));
   FileClose(handle);
   EXPECT_NE(LastFailureReason(), "");
 }

@@ -70,7 +70,7 @@ TEST_F(PreparingTarget, ALinkAtTheTargetsNameIsReplacedAndItsDestinationLeftAlon
           << destination;
       EXPECT_EQ(ReadFile("out.voc"), "\x01\x02\x03");
       EXPECT_EQ(ReadFile("victim"), "not yours");
-      EXPECT_FALSE(Exists("missing")) << destination;
+      EXPECT_FALSE(exists("missing")) << destination;
       std::filesystem::remove("out.voc");
     }
   }

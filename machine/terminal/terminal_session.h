@@ -4,7 +4,7 @@
 // first clock wait once the video memory holds something to show.
 //
 // The screen is drawn on standard output when that is a terminal, else on the controlling
-// terminal (/dev/tty) when standard input is a terminal (`dawdle | cat`), else nowhere. A
+// terminal (/dev/tty) when standard input is a terminal (`dawdle | cat`, say), else nowhere. A
 // terminal whose type cannot draw a full screen is refused (TerminalUnusable) before it is
 // touched. When switched over, curses takes the screen (and the mouse is reported where
 // standard input is a terminal too); when standard input is a terminal, its keys come

@@ -68,7 +68,7 @@ TEST_F(MainSequence, HelpAndVersionPrintTheirLineAndEndWithTheTuneAndNoWindow) {
     EXPECT_EQ(local.console.lines, c.lines);
     EXPECT_EQ(local.speaker.notes(), tool_test::kClosingTune);
     EXPECT_EQ(local.screenText(), before);
-    EXPECT_FALSE(Exists("OUT.VOC"));
+    EXPECT_FALSE(exists("OUT.VOC"));
   }
 }
 
@@ -105,7 +105,7 @@ TEST_F(MainSequence, InputThatEndsAtARefusedFormSaysWhyTheFormCameBack) {
     ToolResult result = RunTool(local.machine, profile, c.arguments);
     EXPECT_EQ(result.exitStatus, kExitInputEnded);
     EXPECT_EQ(result.reason, c.reason);
-    EXPECT_FALSE(Exists("OUT.VOC"));
+    EXPECT_FALSE(exists("OUT.VOC"));
   }
 }
 
@@ -120,7 +120,7 @@ TEST_F(MainSequence, AnUnexpectedFailureInARunEndsCleanlyWithoutATarget) {
   ToolResult result = RunTool(m.machine, WithRun(kDawdle, run), {"song.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, kExitInternalError);
   EXPECT_EQ(result.reason, "internal error: no room");
-  EXPECT_FALSE(Exists("OUT.VOC"));
+  EXPECT_FALSE(exists("OUT.VOC"));
   EXPECT_EQ(m.speaker.notes(), tool_test::kClosingTune);
   EXPECT_EQ(m.screenText(), before);
 }
@@ -209,7 +209,7 @@ TEST_F(MainSequence, ASignalEndsWithItsOwnStatusEvenDuringAnotherEnding) {
     ToolResult result = RunTool(local.machine, WithRun(kDawdle, run), c.commandText);
     EXPECT_EQ(result.exitStatus, kExitSignalBase + 15) << c.name;
     EXPECT_EQ(result.reason, "") << c.name;
-    EXPECT_FALSE(Exists("OUT.VOC")) << c.name;
+    EXPECT_FALSE(exists("OUT.VOC")) << c.name;
   }
 }
 
@@ -252,7 +252,7 @@ TEST_F(MainSequence, TheTargetIsMarkedUnfinishedFromItsCreationUntilEveryEnding)
     EXPECT_TRUE(markedDuringRun) << c.ending;
     EXPECT_EQ(machine::UnfinishedFile(), "") << c.ending;
     EXPECT_EQ(result.exitStatus, c.status) << c.ending;
-    EXPECT_EQ(Exists("OUT.VOC"), c.targetLeft) << c.ending;
+    EXPECT_EQ(exists("OUT.VOC"), c.targetLeft) << c.ending;
     std::filesystem::remove("OUT.VOC");
   }
 }
@@ -262,7 +262,7 @@ TEST_F(MainSequence, ARefusedPackedSourceLeavesNoTargetAndNothingMarked) {
   const ToolRun run = [](ToolSession&, const frame::VocHeader&, std::int32_t) { return RunOutcome{}; };
   ToolResult result = RunTool(m.machine, WithRun(kDawdle, run), {"packed.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, kExitRefused);
-  EXPECT_FALSE(Exists("OUT.VOC"));
+  EXPECT_FALSE(exists("OUT.VOC"));
   EXPECT_EQ(machine::UnfinishedFile(), "");
 }
 
@@ -274,7 +274,7 @@ TEST_F(MainSequence, ATerminalThatCannotDrawIsRefusedBeforeAnyFileIsTouched) {
   ToolResult result = RunTool(m.machine, WithRun(kDawdle, run), {"song.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, kExitTerminalUnusable);
   EXPECT_EQ(result.reason, "the terminal type TERM=dumb cannot");
-  EXPECT_FALSE(Exists("OUT.VOC"));
+  EXPECT_FALSE(exists("OUT.VOC"));
   EXPECT_TRUE(m.speaker.notes().empty());
 }
 

@@ -35,7 +35,7 @@ class InTemporaryDirectory : public ::testing::Test {
     std::filesystem::current_path(directory.root());
   }
   void TearDown() override { std::filesystem::current_path(previous_); }
-  bool Exists(const std::string& name) const {
+  bool exists(const std::string& name) const {
     return std::filesystem::exists(directory.path(name));
   }
 

@@ -78,13 +78,13 @@ struct Ending {
 // before the tool starts and `settle` just after it ended, also when it raised.
 class WholeRunFixture : public InTemporaryDirectory {
  protected:
-  Ending RunOnce(const WholeRun& scenario,
+  Ending runOnce(const WholeRun& scenario,
                  const std::function<void(machine::MemoryMachine&)>& disturb,
                  const std::function<void()>& settle) {
     WriteFile("SONG.VOC", scenario.source);
     machine::MemoryMachine m;
     m.fillScreenWithPattern();
-    screenBefore = ScreenOf(m);
+    screenBefore = screenOf(m);
     Ending ending;
     disturb(m);
     try {
@@ -96,8 +96,8 @@ class WholeRunFixture : public InTemporaryDirectory {
       settle();
       throw;
     }
-    ending.screen = ScreenOf(m);
-    if (Exists("OUT.VOC")) ending.target = ReadFile("OUT.VOC");
+    ending.screen = screenOf(m);
+    if (exists("OUT.VOC")) ending.target = ReadFile("OUT.VOC");
     ending.files = Listing(directory.root());
     std::filesystem::remove("OUT.VOC");
     return ending;
@@ -105,8 +105,8 @@ class WholeRunFixture : public InTemporaryDirectory {
 
   // What a run without trouble ends with; it must keep its target or, stopped and answered
   // N, delete it.
-  Ending CleanEnding(const WholeRun& scenario) {
-    Ending clean = RunOnce(scenario, [](machine::MemoryMachine&) {}, [] {});
+  Ending cleanEnding(const WholeRun& scenario) {
+    Ending clean = runOnce(scenario, [](machine::MemoryMachine&) {}, [] {});
     EXPECT_TRUE(clean.exitStatus == 0 || clean.exitStatus == 1) << clean.reason;
     EXPECT_EQ(clean.target.has_value(), clean.exitStatus == 0);
     return clean;
@@ -114,7 +114,7 @@ class WholeRunFixture : public InTemporaryDirectory {
 
   // What every ending must keep: the source's bytes, the screen as it was, no file but the
   // source and a target.
-  void ExpectSourceAndScreenKept(const WholeRun& scenario, const Ending& ending,
+  void expectSourceAndScreenKept(const WholeRun& scenario, const Ending& ending,
                                  const std::string& context) {
     EXPECT_EQ(ReadFile("SONG.VOC"), scenario.source) << context;
     EXPECT_EQ(ending.screen, screenBefore) << context;
@@ -123,7 +123,7 @@ class WholeRunFixture : public InTemporaryDirectory {
     EXPECT_EQ(ending.files, expected) << context;
   }
 
-  static std::string ScreenOf(const machine::MemoryMachine& m) {
+  static std::string screenOf(const machine::MemoryMachine& m) {
     return m.screenText() + m.screenAttributes();
   }
 

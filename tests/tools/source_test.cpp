@@ -65,7 +65,7 @@ Bytes SingleBlockEquivalent(const std::string& voc) {
 class Sources : public tool_test::InTemporaryDirectory {
  protected:
   // The target a tool makes of a source file.
-  Bytes TargetOf(const ToolRun& tool, const std::string& source) {
+  Bytes targetOf(const ToolRun& tool, const std::string& source) {
     MemoryMachine m;
     screen::ToolResult result = tool.run(m, {source, "out.voc"});
     EXPECT_EQ(result.exitStatus, 0) << tool.name << " " << source << ": " << result.reason;
@@ -74,11 +74,11 @@ class Sources : public tool_test::InTemporaryDirectory {
     return target;
   }
   // Whether both sources give the same target in every tool.
-  void ExpectSameTargets(const std::string& source, const std::string& equivalent) {
+  void expectSameTargets(const std::string& source, const std::string& equivalent) {
     for (const ToolRun& tool : kTools) {
-      Bytes fromSource = TargetOf(tool, source);
+      Bytes fromSource = targetOf(tool, source);
       ASSERT_GT(fromSource.size(), 33u) << tool.name;
-      EXPECT_TRUE(fromSource == TargetOf(tool, equivalent)) << tool.name << " " << source;
+      EXPECT_TRUE(fromSource == targetOf(tool, equivalent)) << tool.name << " " << source;
     }
   }
 };
@@ -91,7 +91,7 @@ TEST_F(Sources, FfmpegRecordingsGiveTheTargetsOfTheirSingleBlockEquivalents) {
     // The blocks' headers are gone: the equivalent is shorter than the converted file.
     ASSERT_LT(equivalent.size(), ReadFile("CONV.VOC").size()) << sample;
     WriteFile("ONE.VOC", equivalent);
-    ExpectSameTargets("conv.voc", "one.voc");
+    expectSameTargets("conv.voc", "one.voc");
   }
 }
 
@@ -106,7 +106,7 @@ TEST_F(Sources, ATargetAbove16MegabytesIsProcessedAgainAsItsSingleBlockEquivalen
   Bytes equivalent = SingleBlockEquivalent("LONG.VOC");
   ASSERT_EQ(equivalent.size(), kSamples + 33);
   WriteFile("ONE.VOC", equivalent);
-  ExpectSameTargets("long.voc", "one.voc");
+  expectSameTargets("long.voc", "one.voc");
 }
 
 // The distinct texts a row of the main window showed during a run, blanks trimmed.
