@@ -8,7 +8,7 @@ namespace delay {
 
 DelayLine MakeDelayLine(int delaySamples, float mixtureFactor) {
   assert(delaySamples >= 1);
-  DelayLine line{delaySamples, mixtureFactor, {}, true, {},
+  DelayLine line{delaySamples, {}, true, {},
                  MakeFullChunkTable(mixtureFactor), MakeFinalPartTable(mixtureFactor)};
   line.previousBlock.reserve(static_cast<std::size_t>(delaySamples));
   line.blockCopy.reserve(static_cast<std::size_t>(delaySamples));

@@ -20,11 +20,10 @@ namespace delay {
 
 struct DelayLine {
   int delaySamples;                        // D >= 1
-  float mixtureFactor;                     // m, the weight of the delayed sample
   std::vector<std::uint8_t> previousBlock; // unmixed samples of the block before; empty at first
   bool firstBlock;                         // set until the run's first block has been handled
   std::vector<std::uint8_t> blockCopy;     // the current block as it was, before mixing
-  MixTable fullChunkTable;
+  MixTable fullChunkTable;                 // both for the weight of the delayed sample
   MixTable finalPartTable;
 };
 

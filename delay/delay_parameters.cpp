@@ -1,24 +1,25 @@
-// Each field is a four-cell digits-only line entry two columns after its label's colon.
+// Each field is a four-cell digits-only line entry where its label's value stands.
 #include "delay/delay_parameters.h"
 
 #include <algorithm>
 
+#include "delay/reprise_layout.h"
+
 namespace delay {
 namespace {
 
-constexpr std::int16_t kFieldColumn = 22;
-constexpr std::int16_t kDelayRow = 8;
-constexpr std::int16_t kMixtureRow = 9;
 constexpr std::int32_t kShortestDelay = 60;
 constexpr std::int32_t kLongestDelay = 400;
 
-std::int32_t enterNumber(screen::WindowKit& kit, std::int16_t row) {
+std::int32_t EnterNumber(screen::WindowKit& kit, const screen::Label& label) {
   std::int16_t window = 1;
   std::string buffer = " 000";
+  static_assert(kEntryCells == 4);
   std::int16_t cursorPosition = 1;
   std::int16_t action = 1;
   int key = 0;
-  kit.LocateCursor(window, kFieldColumn, row);
+  const screen::Cell field = screen::ValueCell(label);
+  kit.LocateCursor(window, field.column, field.row);
   kit.InputLine(window, buffer, cursorPosition, 0, 0, "0123456789", key, action);
   return EntryValue(buffer);
 }
@@ -37,8 +38,8 @@ float ShownMixture(float mixtureFactor) { return float(double(mixtureFactor) * 1
 
 DelayParameters EnterDelayParameters(screen::WindowKit& kit) {
   DelayParameters parameters;
-  parameters.delayMs = std::clamp(enterNumber(kit, kDelayRow), kShortestDelay, kLongestDelay);
-  float mixture = float(enterNumber(kit, kMixtureRow));
+  parameters.delayMs = std::clamp(EnterNumber(kit, kDelayLabel), kShortestDelay, kLongestDelay);
+  float mixture = float(EnterNumber(kit, kMixtureLabel));
   parameters.mixtureFactor = float(double(mixture) / 100.0);
   return parameters;
 }

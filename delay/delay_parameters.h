@@ -7,6 +7,9 @@
 
 namespace delay {
 
+// The cells of an entry field.
+constexpr int kEntryCells = 4;
+
 struct DelayParameters {
   std::int32_t delayMs = 60;
   float mixtureFactor = 0.0f;

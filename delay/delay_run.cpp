@@ -10,6 +10,7 @@
 #include <span>
 
 #include "delay/delay_line.h"
+#include "delay/reprise_layout.h"
 #include "frame/file_layer.h"
 #include "frame/round_half_even.h"
 #include "frame/sound_stream.h"
@@ -18,8 +19,9 @@
 namespace delay {
 namespace {
 
+using screen::ValueCell;
+
 constexpr double kSamplesPerChunk = 20000.0;
-constexpr int kFieldEnd = 26;  // one past the last cell of an entry field
 
 class DelayRun {
  public:
@@ -50,10 +52,9 @@ class DelayRun {
   screen::RunOutcome outcome_;
 };
 
-// A label written again with its value; on the entry rows the field's cells the text
-// does not reach are blanked.
-std::string padToField(std::int16_t column, std::string text) {
-  if (column + int(text.size()) < kFieldEnd) text.resize(std::size_t(kFieldEnd - column), ' ');
+// A value in an entry field's place, with the field's cells it does not reach blanked.
+std::string FillingEntryField(std::string text) {
+  if (text.size() < kEntryCells) text.resize(kEntryCells, ' ');
   return text;
 }
 
@@ -69,16 +70,16 @@ screen::RunOutcome DelayRun::run(const frame::VocHeader& header) {
 bool DelayRun::showStatus() {
   std::int64_t sourceLength = frame::FileLength(s_.files.source);
   if (sourceLength < 0) return fail("read", s_.sourceName);
-  s_.print(2, 8, padToField(2, "Delay Milliseconds: " + screen::NumberText(parameters_.delayMs)));
-  s_.print(7, 9, padToField(7, "Delay Mixture: " +
-                                   screen::NumberText(ShownMixture(parameters_.mixtureFactor))));
-  s_.print(11, 10, "File Size: " + screen::NumberText(sourceLength));
+  s_.print(ValueCell(kDelayLabel), FillingEntryField(screen::NumberText(parameters_.delayMs)));
+  s_.print(ValueCell(kMixtureLabel),
+           FillingEntryField(screen::NumberText(ShownMixture(parameters_.mixtureFactor))));
+  s_.print(ValueCell(kFileSizeLabel), screen::NumberText(sourceLength));
   showCompleted();
   return true;
 }
 
 void DelayRun::showCompleted() {
-  s_.print(11, 11, "Completed: " + screen::NumberText(completedBytes_));
+  s_.print(ValueCell(kCompletedLabel), screen::NumberText(completedBytes_));
 }
 
 // Full chunks while the sound fills them; a short source gets one chunk of its whole
@@ -87,7 +88,7 @@ bool DelayRun::chunkLoop() {
   frame::ByteBuffer chunk(std::size_t(geometry_.chunkLength));
   bool fullChunks = false;
   std::int64_t delivered = 0;
-  while ((delivered = sound_.Read(chunk)) == geometry_.chunkLength) {
+  while ((delivered = sound_.read(chunk)) == geometry_.chunkLength) {
     if (!transfer(chunk)) return false;
     if (outcome_.aborted) return true;
     fullChunks = true;

@@ -3,5 +3,5 @@
 #include "screen/terminal_tool.h"
 
 int main(int argc, char** argv) {
-  return screen::RunToolInTerminal(frame::Tool::kReprise, delay::RunReprise, argc, argv);
+  return screen::RunToolInTerminal(delay::RepriseProfile(), argc, argv);
 }

@@ -8,7 +8,6 @@
 #include <array>
 
 #include "frame/dos_name.h"
-#include "frame/file_layer.h"
 
 namespace frame {
 namespace {
@@ -65,11 +64,12 @@ ReadWords ReadWordsOf(const Arguments& arguments) {
 }
 
 // The source name the command line gives, or "" when no such file exists.
-std::string ExistingSource(Tool tool, const std::string& word) {
+std::string ExistingSource(const CommandLineRules& rules, const std::string& word) {
   if (word.empty()) return "";
-  if (SourceExists(tool, word)) return word;
-  bool tryExtension = tool == Tool::kReprise && word.find('.') == std::string::npos;
-  if (tryExtension && SourceExists(tool, word + ".VOC")) return word + ".VOC";
+  if (SourceExists(rules.sourceExists, word)) return word;
+  const std::string extended = word + rules.defaultExtension;
+  bool tryExtension = extended != word && word.find('.') == std::string::npos;
+  if (tryExtension && SourceExists(rules.sourceExists, extended)) return extended;
   return "";
 }
 
@@ -79,25 +79,24 @@ Arguments ArgumentsFrom(int argc, char** argv) {
   return argc > 1 ? Arguments(argv + 1, argv + argc) : Arguments();
 }
 
-StartNames ReadCommandLine(Tool tool, const Arguments& arguments) {
+StartNames ReadCommandLine(const CommandLineRules& rules, const Arguments& arguments) {
   StartNames names;
   const ReadWords read = ReadWordsOf(arguments);
   names.helpRequested = AsksForHelp(arguments) || read.help;
   names.versionRequested = !names.helpRequested && read.version;
   if (names.helpRequested || names.versionRequested) return names;
-  names.sourceName = ExistingSource(tool, read.names[0]);
+  names.sourceName = ExistingSource(rules, read.names[0]);
   if (names.sourceName.empty()) names.missingSource = read.names[0];
   names.targetName = read.names[1];
   return names;
 }
 
-std::string UsageLine(Tool tool) {
-  const char* program = tool == Tool::kDawdle ? "DAWDLE" : "REPRISE";
-  return std::string("Usage: ") + program + " [SourceFile.VOC ] [TargetFile.VOC]";
+std::string UsageLine(const CommandLineRules& rules) {
+  return std::string("Usage: ") + rules.usageName + " [SourceFile.VOC ] [TargetFile.VOC]";
 }
 
-void PrintUsage(machine::Console& console, Tool tool) {
-  console.writeLine(UsageLine(tool));
+void PrintUsage(machine::Console& console, const CommandLineRules& rules) {
+  console.writeLine(UsageLine(rules));
   console.writeLine("");
   console.writeLine("");
 }

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "frame/tool.h"
 
 namespace frame {
 
@@ -67,9 +66,13 @@ bool SameFile(const std::string& a, const std::string& b);
 std::string LastFailureReason();
 
 bool HasWildcards(const std::string& name);
-// The tool's test that a named file exists: false for names with wildcards; DAWDLE asks
-// FileFind, REPRISE takes only the result 1 of FileExists.
-bool SourceExists(Tool tool, const std::string& name);
+// A tool's test that a named file exists. The file layer offers two: any file, hidden ones
+// included (FileFind), and only a visible file (the result 1 of FileExists).
+using ExistenceTest = bool (*)(const std::string& name);
+bool AnyFileExists(const std::string& name);
+bool VisibleFileExists(const std::string& name);
+// The tool's existence test, false for names with wildcards.
+bool SourceExists(ExistenceTest exists, const std::string& name);
 
 // The two files of a run.
 struct PreparedFiles {
@@ -81,6 +84,7 @@ struct PreparedFiles {
 // it: the target's handle, or kNoHandle with the reason recorded. The source has been opened
 // and checked before, so a source the tools cannot use costs no target. When both names
 // denote the same file nothing is touched.
-FileHandle PrepareTarget(Tool tool, const std::string& sourceName, const std::string& targetName);
+FileHandle PrepareTarget(ExistenceTest exists, const std::string& sourceName,
+                         const std::string& targetName);
 
 }  // namespace frame

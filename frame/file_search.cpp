@@ -1,5 +1,5 @@
-// The existence tests: the layer's FileFind, the window kit's FileExists, the tools' choice
-// between them, and SameFile. FileFind and FileExists search the directory of the name for
+// The existence tests: the layer's FileFind, the window kit's FileExists, the two tests a
+// tool can choose between that they give, and SameFile. FileFind and FileExists search the directory of the name for
 // entries that its last component matches, so wildcards work as in a DOS directory search.
 // The two differ in which entries count: FileFind takes every file, hidden ones included, and
 // never a directory; FileExists takes only files that are not hidden, and reports a visible
@@ -76,9 +76,12 @@ bool SameFile(const std::string& a, const std::string& b) {
          first.st_ino == second.st_ino;
 }
 
-bool SourceExists(Tool tool, const std::string& name) {
-  if (HasWildcards(name)) return false;
-  return tool == Tool::kDawdle ? FileFind(name) : FileExists(name) == 1;
+bool AnyFileExists(const std::string& name) { return FileFind(name); }
+
+bool VisibleFileExists(const std::string& name) { return FileExists(name) == 1; }
+
+bool SourceExists(ExistenceTest exists, const std::string& name) {
+  return !HasWildcards(name) && exists(name);
 }
 
 }  // namespace frame

@@ -25,7 +25,7 @@ SoundStream::SoundStream(FileHandle source, std::int64_t firstBlockLength)
     : source_(source), buffer_(kPieceSize), position_(kHeaderLength),
       blockEnd_(FirstBlockEnd(firstBlockLength)) {}
 
-std::int64_t SoundStream::Read(std::span<std::uint8_t> samples) {
+std::int64_t SoundStream::read(std::span<std::uint8_t> samples) {
   std::size_t delivered = 0;
   while (delivered < samples.size()) {
     if (position_ == blockEnd_ && !examineBlockEnd()) return -1;

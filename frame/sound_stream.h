@@ -25,7 +25,7 @@ class SoundStream {
 
   // Fills `samples` with the next sound bytes and gives how many it delivered: fewer than
   // asked only at the end of the file; -1 on a read error.
-  std::int64_t Read(std::span<std::uint8_t> samples);
+  std::int64_t read(std::span<std::uint8_t> samples);
   // The file bytes taken so far, counted from the start of the file: the header record,
   // the sound delivered and the block headers passed on the way.
   std::int64_t fileBytesConsumed() const { return position_; }

@@ -30,14 +30,15 @@ FileHandle OpenCreatedTarget(const std::string& target) {
 
 }  // namespace
 
-FileHandle PrepareTarget(Tool tool, const std::string& sourceName, const std::string& targetName) {
+FileHandle PrepareTarget(ExistenceTest exists, const std::string& sourceName,
+                         const std::string& targetName) {
   // Preparing a target that is the source would delete the recording before it is read.
   if (SameFile(sourceName, targetName)) {
     RecordFailure("the source and the target are the same file");
     return kNoHandle;
   }
   const std::string target = ResolveDosName(targetName);
-  if (SourceExists(tool, target)) FileDelete(target);
+  if (SourceExists(exists, target)) FileDelete(target);
   FileCreate(target);
   // The create's own reason tells why a target cannot be made (a directory that may not be
   // written, a link that cannot be removed); the open would only find no file.

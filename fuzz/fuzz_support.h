@@ -67,7 +67,7 @@ inline Bytes ReadFile(const std::string& name) {
 inline bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 inline machine::KeyCode KeptInside(machine::KeyCode key) {
-  return IsSeparator(char(machine::asciiOf(key))) ? machine::charKey('_') : key;
+  return IsSeparator(char(machine::AsciiOf(key))) ? machine::CharKey('_') : key;
 }
 
 inline std::string KeptInside(std::string name) {
@@ -83,10 +83,10 @@ inline machine::KeyCode ConsumeKey(FuzzedDataProvider& in) {
   using namespace machine::key;
   static const machine::KeyCode kVocabulary[] = {
       kEnter, kEnter, kEnter, kEscape, kTab, kShiftTab, kBackspace, kLeft, kRight, kHome,
-      kEnd, kInsert, kDelete, kCtrlLeft, kCtrlRight, kCtrlEnd, kUp, kDown, function(1),
-      machine::charKey('Y'), machine::charKey('y'), machine::charKey('N'), machine::charKey('n'),
-      machine::charKey('0'), machine::charKey('1'), machine::charKey('5'), machine::charKey('9'),
-      machine::charKey('A'), machine::charKey('.'), machine::charKey(' '), machine::charKey('-'),
+      kEnd, kInsert, kDelete, kCtrlLeft, kCtrlRight, kCtrlEnd, kUp, kDown, Function(1),
+      machine::CharKey('Y'), machine::CharKey('y'), machine::CharKey('N'), machine::CharKey('n'),
+      machine::CharKey('0'), machine::CharKey('1'), machine::CharKey('5'), machine::CharKey('9'),
+      machine::CharKey('A'), machine::CharKey('.'), machine::CharKey(' '), machine::CharKey('-'),
   };
   constexpr std::size_t kSize = sizeof kVocabulary / sizeof kVocabulary[0];
   std::size_t pick = in.ConsumeIntegralInRange<std::size_t>(0, kSize);

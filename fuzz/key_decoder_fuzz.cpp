@@ -23,7 +23,7 @@ struct Decoded {
 };
 
 const machine::KeySequenceTable& Sequences() {
-  static const machine::KeySequenceTable table = machine::xtermKeySequences();
+  static const machine::KeySequenceTable table = machine::XtermKeySequences();
   return table;
 }
 

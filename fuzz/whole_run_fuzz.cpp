@@ -55,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool dawdle = in.ConsumeBool();
   if (!dawdle && in.ConsumeBool()) {
     // Names accepted, then a delay and a mixture: the run itself, most of the time.
-    m.input.addKeys({machine::key::kEnter, machine::key::kEnter, machine::charKey('2'),
-                     machine::key::kEnter, machine::charKey('5'), machine::key::kEnter});
+    m.input.addKeys({machine::key::kEnter, machine::key::kEnter, machine::CharKey('2'),
+                     machine::key::kEnter, machine::CharKey('5'), machine::key::kEnter});
   }
   const std::vector<machine::KeyCode> keys = fuzz::ConsumeKeyScript(in, m.input, kMaxKeys);
   const fuzz::Bytes source = in.ConsumeBytes<std::uint8_t>(kMaxSourceBytes);

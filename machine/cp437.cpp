@@ -28,12 +28,12 @@ constexpr std::array<char32_t, 256> kTable = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-char32_t lookUp(std::uint8_t character) {
+char32_t LookUp(std::uint8_t character) {
   if (character >= 32 && character < 127) return character;
   return kTable[character];
 }
 
-std::string encodeUtf8(char32_t c) {
+std::string EncodeUtf8(char32_t c) {
   std::string out;
   if (c < 0x80) {
     out += char(c);
@@ -49,7 +49,7 @@ std::string encodeUtf8(char32_t c) {
 }
 
 // The length of the UTF-8 character a lead byte starts, or 0 for a byte that starts none.
-std::size_t utf8Length(std::uint8_t lead) {
+std::size_t Utf8Length(std::uint8_t lead) {
   if (lead < 0x80) return 1;
   if (lead >= 0xC2 && lead <= 0xDF) return 2;
   if (lead >= 0xE0 && lead <= 0xEF) return 3;
@@ -59,8 +59,8 @@ std::size_t utf8Length(std::uint8_t lead) {
 
 }  // namespace
 
-Utf8Character firstUtf8Character(std::string_view text) {
-  const std::size_t length = utf8Length(std::uint8_t(text[0]));
+Utf8Character FirstUtf8Character(std::string_view text) {
+  const std::size_t length = Utf8Length(std::uint8_t(text[0]));
   if (length == 0) return {};
   if (text.size() < length) return {Utf8Character::kIncomplete};
   char32_t codePoint = length == 1 ? char32_t(text[0]) : std::uint8_t(text[0]) & (0x7F >> length);
@@ -72,13 +72,13 @@ Utf8Character firstUtf8Character(std::string_view text) {
   return {Utf8Character::kComplete, length, codePoint};
 }
 
-char32_t cp437ToUnicode(std::uint8_t character) { return lookUp(character); }
+char32_t Cp437ToUnicode(std::uint8_t character) { return LookUp(character); }
 
-std::string cp437ToUtf8(std::uint8_t character) { return encodeUtf8(lookUp(character)); }
+std::string Cp437ToUtf8(std::uint8_t character) { return EncodeUtf8(LookUp(character)); }
 
-std::uint8_t unicodeToCp437(char32_t codePoint) {
+std::uint8_t UnicodeToCp437(char32_t codePoint) {
   for (int c = 1; c < 256; ++c) {
-    if (lookUp(std::uint8_t(c)) == codePoint) return std::uint8_t(c);
+    if (LookUp(std::uint8_t(c)) == codePoint) return std::uint8_t(c);
   }
   return codePoint == U' ' ? ' ' : 0;
 }

@@ -7,11 +7,11 @@
 
 namespace machine {
 
-char32_t cp437ToUnicode(std::uint8_t character);
+char32_t Cp437ToUnicode(std::uint8_t character);
 // The character as UTF-8 text; control codes 0..31 show as their CP437 glyphs.
-std::string cp437ToUtf8(std::uint8_t character);
+std::string Cp437ToUtf8(std::uint8_t character);
 // The CP437 code of a Unicode code point, or 0 when the code page has none.
-std::uint8_t unicodeToCp437(char32_t codePoint);
+std::uint8_t UnicodeToCp437(char32_t codePoint);
 
 // The UTF-8 character at the start of a text that is not empty: complete (its length and
 // code point), incomplete (the text ends inside it) or invalid (a byte that starts no
@@ -22,6 +22,6 @@ struct Utf8Character {
   std::size_t length = 1;
   char32_t codePoint = 0;
 };
-Utf8Character firstUtf8Character(std::string_view text);
+Utf8Character FirstUtf8Character(std::string_view text);
 
 }  // namespace machine

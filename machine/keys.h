@@ -8,10 +8,10 @@ namespace machine {
 
 using KeyCode = std::uint16_t;
 
-constexpr std::uint8_t asciiOf(KeyCode key) { return key & 0xFF; }
-constexpr std::uint8_t scanOf(KeyCode key) { return key >> 8; }
-constexpr bool isExtended(KeyCode key) { return asciiOf(key) == 0; }
-constexpr KeyCode extendedKey(std::uint8_t scan) { return KeyCode(scan << 8); }
+constexpr std::uint8_t AsciiOf(KeyCode key) { return key & 0xFF; }
+constexpr std::uint8_t ScanOf(KeyCode key) { return key >> 8; }
+constexpr bool IsExtended(KeyCode key) { return AsciiOf(key) == 0; }
+constexpr KeyCode ExtendedKey(std::uint8_t scan) { return KeyCode(scan << 8); }
 
 namespace key {
 constexpr KeyCode kEscape = 0x011B;
@@ -33,16 +33,16 @@ constexpr KeyCode kCtrlLeft = 0x7300;
 constexpr KeyCode kCtrlRight = 0x7400;
 constexpr KeyCode kCtrlEnd = 0x7500;
 // F1..F10 are consecutive scan codes 0x3B..0x44.
-constexpr KeyCode function(int n) { return extendedKey(std::uint8_t(0x3A + n)); }
+constexpr KeyCode Function(int n) { return ExtendedKey(std::uint8_t(0x3A + n)); }
 }  // namespace key
 
 // A plain character key as typed; the scan code is left 0 because nothing reads it.
-constexpr KeyCode charKey(char c) { return KeyCode(static_cast<std::uint8_t>(c)); }
+constexpr KeyCode CharKey(char c) { return KeyCode(static_cast<std::uint8_t>(c)); }
 
 // A key as forms and line entry hand it back, and as the runs compare it: the character
 // code of a plain key, whatever its scan code, or the whole code of an extended key (its
 // scan code times 256, 0x3B00 for F1).
-constexpr int KeyResult(KeyCode key) { return isExtended(key) ? int(key) : int(asciiOf(key)); }
+constexpr int KeyResult(KeyCode key) { return IsExtended(key) ? int(key) : int(AsciiOf(key)); }
 
 // The results of the keys that are compared by name.
 namespace key_result {

@@ -18,7 +18,7 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 
 }  // namespace
 
-void markUnfinishedFile(const std::string& path) {
+void MarkUnfinishedFile(const std::string& path) {
   marked = false;
   if (path.empty() || path.size() >= sizeof markedPath) return;
   std::copy(path.begin(), path.end(), markedPath);
@@ -26,12 +26,12 @@ void markUnfinishedFile(const std::string& path) {
   marked = true;
 }
 
-void clearUnfinishedFile() { marked = false; }
+void ClearUnfinishedFile() { marked = false; }
 
-void deleteUnfinishedFile() {
+void DeleteUnfinishedFile() {
   if (marked.exchange(false)) unlink(markedPath);
 }
 
-std::string unfinishedFile() { return marked ? std::string(markedPath) : std::string(); }
+std::string UnfinishedFile() { return marked ? std::string(markedPath) : std::string(); }
 
 }  // namespace machine

@@ -10,12 +10,12 @@
 namespace machine {
 
 // Marks the file at `path` as unfinished (replacing any earlier mark).
-void markUnfinishedFile(const std::string& path);
+void MarkUnfinishedFile(const std::string& path);
 // The file is finished, kept or already deleted: nothing is left to delete.
-void clearUnfinishedFile();
+void ClearUnfinishedFile();
 // Deletes the marked file, once, and clears the mark. Safe in a signal handler.
-void deleteUnfinishedFile();
+void DeleteUnfinishedFile();
 // The marked path, or empty when no file is marked.
-std::string unfinishedFile();
+std::string UnfinishedFile();
 
 }  // namespace machine

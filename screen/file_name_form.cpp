@@ -9,6 +9,7 @@
 
 #include "frame/dos_name.h"
 #include "frame/file_layer.h"
+#include "screen/kit/field_options.h"
 #include "screen/name_text.h"
 #include "screen/tool_screen.h"
 
@@ -16,7 +17,9 @@ namespace screen {
 namespace {
 
 constexpr std::int16_t kFieldCells = 30;
-constexpr std::int16_t kFieldOptions = 0x012E;
+constexpr std::int16_t kFieldOptions = field_option::kKeepText | field_option::kUpperCase |
+                                       field_option::kEditingKeys | field_option::kSelection |
+                                       field_option::kReturnWhenIdle;
 constexpr std::int16_t kSingleLineBox = 1;
 
 struct FieldLayout {
@@ -37,11 +40,11 @@ struct NameField {
   std::string buffer;
 };
 
-std::string withoutTrailingBlanks(const std::string& text) {
+std::string WithoutTrailingBlanks(const std::string& text) {
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
-void defineField(WindowKit& kit, std::int16_t number, const FieldLayout& layout,
+void DefineField(WindowKit& kit, std::int16_t number, const FieldLayout& layout,
                  std::string& buffer) {
   kit.DefineTextField(number, layout.column, layout.row, layout.prompt, kTextAttribute,
                       kFieldOptions, 0, "", buffer, kSingleLineBox, kTextAttribute, kFieldCells);
@@ -49,13 +52,13 @@ void defineField(WindowKit& kit, std::int16_t number, const FieldLayout& layout,
 
 // The name a field gives back: the name it was given while its text is unchanged (so that
 // characters the screen cannot show survive), else the name its text stands for.
-void takeName(const NameField& field, std::string& name) {
-  const std::string text = withoutTrailingBlanks(field.buffer);
+void TakeName(const NameField& field, std::string& name) {
+  const std::string text = WithoutTrailingBlanks(field.buffer);
   if (text != field.shown) name = NameOfFieldText(text);
 }
 
 // Runs the kit's editing until Enter in the target field; false on ESC.
-bool editFields(machine::Machine& machine, WindowKit& kit) {
+bool EditFields(machine::Machine& machine, WindowKit& kit) {
   std::int16_t field = 1;
   std::int16_t done = 0;
   int key = 0;
@@ -71,9 +74,10 @@ bool editFields(machine::Machine& machine, WindowKit& kit) {
 
 // Why the names cannot be used yet, or empty when they can; the matching name is emptied
 // for the next showing.
-std::string refusalOf(frame::Tool tool, std::string& sourceName, std::string& targetName) {
+std::string RefusalOf(const ToolProfile& profile, std::string& sourceName,
+                      std::string& targetName) {
   if (targetName.empty()) return "no target name was given";
-  if (!frame::SourceExists(tool, sourceName)) {
+  if (!frame::SourceExists(profile.commandLine.sourceExists, sourceName)) {
     std::string refusal = MissingSource(sourceName);
     sourceName.clear();
     return refusal;
@@ -90,27 +94,30 @@ std::string refusalOf(frame::Tool tool, std::string& sourceName, std::string& ta
 
 }  // namespace
 
+void BeginNameForm(WindowKit& kit, std::string& sourceBuffer, std::string& targetBuffer) {
+  std::int16_t window = 1;
+  kit.BeginForm(window, 2, 1);
+  DefineField(kit, 1, kSourceField, sourceBuffer);
+  DefineField(kit, 2, kTargetField, targetBuffer);
+}
+
 std::string MissingSource(const std::string& name) {
   return name.empty() ? "no source name was given" : "the source " + name + " does not exist";
 }
 
-bool AskFileNames(machine::Machine& machine, WindowKit& kit, frame::Tool tool,
+bool AskFileNames(machine::Machine& machine, WindowKit& kit, const ToolProfile& profile,
                   std::string& sourceName, std::string& targetName, std::string& refusal) {
   while (true) {
-    std::int16_t window = 1;
-    kit.BeginForm(window, 2, 1);
     NameField source(sourceName);
     NameField target(targetName);
-    defineField(kit, 1, kSourceField, source.buffer);
-    defineField(kit, 2, kTargetField, target.buffer);
-    // DAWDLE takes two names from the command line as they are; a re-prompt always has
-    // one name empty, so it edits then.
-    bool skipEditing =
-        tool == frame::Tool::kDawdle && !sourceName.empty() && !targetName.empty();
-    if (!skipEditing && !editFields(machine, kit)) return false;
-    takeName(source, sourceName);
-    takeName(target, targetName);
-    refusal = refusalOf(tool, sourceName, targetName);
+    BeginNameForm(kit, source.buffer, target.buffer);
+    // A re-prompt always has one name empty, so it edits even where filled forms are
+    // skipped.
+    bool skipEditing = profile.skipsFilledForm && !sourceName.empty() && !targetName.empty();
+    if (!skipEditing && !EditFields(machine, kit)) return false;
+    TakeName(source, sourceName);
+    TakeName(target, targetName);
+    refusal = RefusalOf(profile, sourceName, targetName);
     if (refusal.empty()) return true;
   }
 }

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "frame/tool.h"
 #include "machine/machine.h"
+#include "screen/tool_profile.h"
 #include "screen/kit/window_kit.h"
 
 namespace screen {
@@ -13,8 +13,12 @@ namespace screen {
 // names denote different files. Returns false when the user left with ESC. `refusal` says
 // why the form is showing again (empty on a first showing, as the caller gives it); it is
 // emptied when the names are accepted.
-bool AskFileNames(machine::Machine& machine, WindowKit& kit, frame::Tool tool,
+bool AskFileNames(machine::Machine& machine, WindowKit& kit, const ToolProfile& profile,
                   std::string& sourceName, std::string& targetName, std::string& refusal);
+
+// Begins the form in the main window (window 1) with its two fields, which edit the
+// buffers and show 30 cells of them.
+void BeginNameForm(WindowKit& kit, std::string& sourceBuffer, std::string& targetBuffer);
 
 // The refusal of a source name that names no existing file.
 std::string MissingSource(const std::string& name);

@@ -1,5 +1,6 @@
-// Texts and places of the keep prompt. DAWDLE names the target and right-aligns the
-// prompt on column 47; REPRISE asks "Keep File?" in the place of "Press [ESC] to Exit".
+// The keep prompt's texts come from the tool's profile, with the target's name in upper
+// case where they say "{}". The question ends where the exit hint ends; the deletion report
+// first blanks the question, then stands from the layout's column.
 #include "screen/keep_prompt.h"
 
 #include "frame/dos_name.h"
@@ -8,23 +9,26 @@
 namespace screen {
 namespace {
 
-constexpr std::int16_t kRepriseColumn = 29;
-constexpr std::int16_t kDawdleDeletedColumn = 30;
-constexpr int kPromptEnd = 48;
-
-std::string dawdlePrompt(const std::string& targetName) {
-  return "Keep " + frame::UpperCase(targetName) + "? (Y/N)   ";
+// The text with "{}" replaced by the target's name in upper case.
+std::string WithTargetName(const std::string& text, const std::string& targetName) {
+  const std::size_t mark = text.find("{}");
+  if (mark == std::string::npos) return text;
+  return text.substr(0, mark) + frame::UpperCase(targetName) + text.substr(mark + 2);
 }
 
-std::int16_t dawdlePromptColumn(const std::string& targetName) {
-  return std::int16_t(kPromptEnd - int(dawdlePrompt(targetName).size()));
+Cell QuestionCell(const ToolSession& session, const std::string& question) {
+  return {std::int16_t(kPromptEnd - int(question.size())), LastInteriorRow(session.profile.layout)};
+}
+
+std::string Question(const ToolSession& session) {
+  return WithTargetName(session.profile.keepPrompt.question, session.targetName);
 }
 
 // Waits for Y or N in either case; every other key is taken and ignored.
-bool waitForYesOrNo(machine::Machine& machine) {
+bool WaitForYesOrNo(machine::Machine& machine) {
   while (true) {
     while (auto key = machine.keyboard.takeKey()) {
-      char answer = frame::UpperCase(char(machine::asciiOf(*key)));
+      char answer = frame::UpperCase(char(machine::AsciiOf(*key)));
       if (answer == 'Y' || answer == 'N') return answer == 'Y';
     }
     machine.keyboard.idleForKey(machine.clock.timeToNextTick());
@@ -34,25 +38,17 @@ bool waitForYesOrNo(machine::Machine& machine) {
 }  // namespace
 
 bool AskKeepTarget(ToolSession& session) {
-  std::int16_t row = LastInteriorRow(session.tool);
-  const std::string& name = session.targetName;
-  if (session.tool == frame::Tool::kDawdle) {
-    session.print(dawdlePromptColumn(name), row, dawdlePrompt(name));
-  } else {
-    session.print(kRepriseColumn, row, "Keep File? (Y/N)   ");
-  }
-  return waitForYesOrNo(session.machine);
+  const std::string question = Question(session);
+  session.print(QuestionCell(session, question), question);
+  return WaitForYesOrNo(session.machine);
 }
 
 void ReportDeleted(ToolSession& session) {
-  std::int16_t row = LastInteriorRow(session.tool);
-  const std::string& name = session.targetName;
-  if (session.tool == frame::Tool::kDawdle) {
-    session.print(dawdlePromptColumn(name), row, std::string(dawdlePrompt(name).size(), ' '));
-    session.print(kDawdleDeletedColumn, row, frame::UpperCase(name) + " Deleted.");
-  } else {
-    session.print(kRepriseColumn, row, "File Deleted.   ");
-  }
+  const std::string question = Question(session);
+  session.print(QuestionCell(session, question), std::string(question.size(), ' '));
+  const ToolLayout& layout = session.profile.layout;
+  session.print({layout.deletedColumn, LastInteriorRow(layout)},
+                WithTargetName(session.profile.keepPrompt.deleted, session.targetName));
   frame::PauseSeconds(session.machine, 1);
 }
 

@@ -28,7 +28,7 @@ constexpr int kRefusalPauseSeconds = 2;
 
 class MainSequence {
  public:
-  MainSequence(ToolSession& session, const ToolSteps& steps) : s_(session), steps_(steps) {}
+  explicit MainSequence(ToolSession& session) : s_(session), profile_(session.profile) {}
 
   ToolResult run(const frame::Arguments& arguments);
   // The ending for an exception that cut the run or an earlier ending short.
@@ -48,35 +48,34 @@ class MainSequence {
   void discardUnfinishedTarget();
 
   ToolSession& s_;
-  const ToolSteps& steps_;
+  const ToolProfile& profile_;
   bool targetStarted_ = false;
   std::string formRefusal_;  // why the file-name form is showing again, if it is
 };
 
 ToolResult MainSequence::run(const frame::Arguments& arguments) {
-  frame::StartNames names = frame::ReadCommandLine(s_.tool, arguments);
+  frame::StartNames names = frame::ReadCommandLine(profile_.commandLine, arguments);
   if (names.helpRequested) {
-    frame::PrintUsage(s_.machine.console, s_.tool);
+    frame::PrintUsage(s_.machine.console, profile_.commandLine);
     return endWith(kExitTargetKept, "");
   }
   if (names.versionRequested) {
-    s_.machine.console.writeLine(ToolTitle(s_.tool));
+    s_.machine.console.writeLine(profile_.title);
     return endWith(kExitTargetKept, "");
   }
   s_.sourceName = names.sourceName;
   s_.targetName = names.targetName;
   if (!names.missingSource.empty()) formRefusal_ = MissingSource(names.missingSource);
-  SetUpScreen(s_.kit, s_.tool, s_.windows);
-  if (!AskFileNames(s_.machine, s_.kit, s_.tool, s_.sourceName, s_.targetName, formRefusal_)) {
+  SetUpScreen(s_.kit, profile_, s_.windows);
+  if (!AskFileNames(s_.machine, s_.kit, profile_, s_.sourceName, s_.targetName, formRefusal_)) {
     return endWith(kExitNoTarget, "");
   }
   frame::VocHeader header;
   if (std::optional<ToolResult> refused = checkSource(header)) return *refused;
-  if (steps_.afterForm) steps_.afterForm(s_);
+  ToolRun run = profile_.stepsAfterForm(s_);
   if (std::string failure = prepareTarget(); !failure.empty()) return failWith(failure);
-  RunOutcome outcome = steps_.run(s_, header, frame::SampleRateOf(header));
+  RunOutcome outcome = run(s_, header, frame::SampleRateOf(header));
   if (!outcome.failure.empty()) return failWith(outcome.failure);
-  if (s_.tool == frame::Tool::kDawdle) frame::FileClose(s_.files.source);
   if (outcome.aborted && !AskKeepTarget(s_)) {
     return deleteTarget();
   }
@@ -101,7 +100,7 @@ std::optional<ToolResult> MainSequence::checkSource(frame::VocHeader& header) {
 
 // Target preparation; the reason why the target cannot be used, or empty.
 std::string MainSequence::prepareTarget() {
-  s_.files.target = frame::PrepareTarget(s_.tool, s_.sourceName, s_.targetName);
+  s_.files.target = frame::PrepareTarget(profile_.commandLine.sourceExists, s_.sourceName, s_.targetName);
   // Only a target this run opened is its own to delete again; a name it could not open
   // may belong to a file that was never the run's (a directory, a read-only file).
   if (s_.files.target == frame::kNoHandle) return FileFailure("open", s_.targetName);
@@ -111,13 +110,12 @@ std::string MainSequence::prepareTarget() {
   return "";
 }
 
-// The refusal stands where "Press [ESC] to Exit" stood: its start is blanked, the text
-// follows from column 24.
+// The refusal stands where the exit hint stood: its start is blanked, the text follows.
 ToolResult MainSequence::refuseSource(frame::SourceFault fault) {
   std::string refusal = frame::RefusalText(frame::UpperCase(s_.sourceName), fault);
-  std::int16_t row = LastInteriorRow(s_.tool);
-  s_.print(15, row, std::string(25, ' '));
-  s_.print(24, row, refusal + ".");
+  std::int16_t row = LastInteriorRow(profile_.layout);
+  s_.print({kRefusalBlankColumn, row}, std::string(kRefusalBlankEnd - kRefusalBlankColumn, ' '));
+  s_.print({kRefusalColumn, row}, refusal + ".");
   frame::PauseSeconds(s_.machine, kRefusalPauseSeconds);
   return endWith(kExitRefused, refusal);
 }
@@ -126,10 +124,9 @@ ToolResult MainSequence::refuseSource(frame::SourceFault fault) {
 // so that the window does not scroll; standard error gets it whole), a pause, and no
 // target left.
 ToolResult MainSequence::failWith(const std::string& message) {
-  constexpr std::size_t kRowWidth = 48;
-  std::int16_t row = LastInteriorRow(s_.tool);
-  s_.print(0, row, std::string(kRowWidth, ' '));
-  s_.print(0, row, message.substr(0, kRowWidth));
+  std::int16_t row = LastInteriorRow(profile_.layout);
+  s_.print({0, row}, std::string(kMessageWidth, ' '));
+  s_.print({0, row}, message.substr(0, kMessageWidth));
   frame::PauseSeconds(s_.machine, kRefusalPauseSeconds);
   discardUnfinishedTarget();
   return endWith(kExitFileError, message);
@@ -149,9 +146,9 @@ ToolResult MainSequence::deleteTarget() {
 void MainSequence::setTargetStarted(bool started) {
   targetStarted_ = started;
   if (started) {
-    machine::markUnfinishedFile(s_.files.targetPath);
+    machine::MarkUnfinishedFile(s_.files.targetPath);
   } else {
-    machine::clearUnfinishedFile();
+    machine::ClearUnfinishedFile();
   }
 }
 
@@ -211,10 +208,10 @@ std::string FileFailure(const std::string& verb, const std::string& name,
   return "Cannot " + verb + " " + name + (reason.empty() ? "" : ": " + reason);
 }
 
-ToolResult RunTool(machine::Machine& machine, frame::Tool tool, const frame::Arguments& arguments,
-                   const ToolSteps& steps) {
-  ToolSession session(machine, tool);
-  MainSequence sequence(session, steps);
+ToolResult RunTool(machine::Machine& machine, const ToolProfile& profile,
+                   const frame::Arguments& arguments) {
+  ToolSession session(machine, profile);
+  MainSequence sequence(session);
   std::exception_ptr cause;
   try {
     return sequence.run(arguments);

@@ -5,14 +5,13 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "frame/command_line.h"
 #include "frame/file_layer.h"
-#include "frame/tool.h"
 #include "frame/voc_layout.h"
 #include "machine/machine.h"
+#include "screen/tool_profile.h"
 #include "screen/tool_session.h"
 
 namespace screen {
@@ -34,21 +33,8 @@ struct ToolResult {
   std::string reason;  // one line for standard error; empty when there is nothing to say
 };
 
-// What a tool's run hands back.
-struct RunOutcome {
-  bool aborted = false;  // ESC stopped the run
-  std::string failure;   // why a file error stopped it; empty when none did
-};
-
-// The steps in which the tools differ.
-struct ToolSteps {
-  // Runs between the source check and target preparation; may be empty.
-  std::function<void(ToolSession&)> afterForm;
-  std::function<RunOutcome(ToolSession&, const frame::VocHeader&, std::int32_t sampleRate)> run;
-};
-
-ToolResult RunTool(machine::Machine& machine, frame::Tool tool, const frame::Arguments& arguments,
-                   const ToolSteps& steps);
+ToolResult RunTool(machine::Machine& machine, const ToolProfile& profile,
+                   const frame::Arguments& arguments);
 
 // The message of a failed file operation: "Cannot read X: why", by default with the
 // byte-file layer's last reason.

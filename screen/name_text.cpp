@@ -15,9 +15,9 @@ constexpr char kStandIn = '?';
 std::string FieldTextOfName(std::string_view name) {
   std::string text;
   while (!name.empty()) {
-    const machine::Utf8Character character = machine::firstUtf8Character(name);
+    const machine::Utf8Character character = machine::FirstUtf8Character(name);
     const bool complete = character.kind == machine::Utf8Character::kComplete;
-    const std::uint8_t code = complete ? machine::unicodeToCp437(character.codePoint) : 0;
+    const std::uint8_t code = complete ? machine::UnicodeToCp437(character.codePoint) : 0;
     if (complete && character.codePoint < kFirstCodePageCharacter) {
       text += char(character.codePoint);
     } else {
@@ -32,7 +32,7 @@ std::string NameOfFieldText(std::string_view text) {
   std::string name;
   for (char c : text) {
     const std::uint8_t code = std::uint8_t(c);
-    name += code < kFirstCodePageCharacter ? std::string(1, c) : machine::cp437ToUtf8(code);
+    name += code < kFirstCodePageCharacter ? std::string(1, c) : machine::Cp437ToUtf8(code);
   }
   return name;
 }

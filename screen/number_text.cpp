@@ -7,12 +7,12 @@
 namespace screen {
 namespace {
 
-std::string withSignPlace(std::string digits, bool negative) {
+std::string WithSignPlace(std::string digits, bool negative) {
   return (negative ? "-" : " ") + digits;
 }
 
 // Drops trailing zeros of a fraction, and the point when nothing follows it.
-std::string trimFraction(std::string text) {
+std::string TrimFraction(std::string text) {
   if (text.find('.') == std::string::npos) return text;
   while (text.back() == '0') text.pop_back();
   if (text.back() == '.') text.pop_back();
@@ -23,7 +23,7 @@ std::string trimFraction(std::string text) {
 
 std::string NumberText(std::int64_t value) {
   std::uint64_t magnitude = value < 0 ? 0 - std::uint64_t(value) : std::uint64_t(value);
-  return withSignPlace(std::to_string(magnitude), value < 0);
+  return WithSignPlace(std::to_string(magnitude), value < 0);
 }
 
 std::string NumberText(float value) {
@@ -33,8 +33,8 @@ std::string NumberText(float value) {
   int decimals = integerDigits >= 7 ? 0 : 7 - integerDigits;
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", decimals, magnitude);
-  std::string digits = trimFraction(text);
-  return withSignPlace(digits, value < 0 && digits != "0");
+  std::string digits = TrimFraction(text);
+  return WithSignPlace(digits, value < 0 && digits != "0");
 }
 
 }  // namespace screen

@@ -8,20 +8,13 @@
 #include "machine/terminal/terminal_machine.h"
 
 namespace screen {
-namespace {
 
-const char* programName(frame::Tool tool) {
-  return tool == frame::Tool::kDawdle ? "dawdle" : "reprise";
-}
-
-}  // namespace
-
-int RunToolInTerminal(frame::Tool tool, const ToolRunner& runTool, int argc, char** argv) {
+int RunToolInTerminal(const ToolProfile& profile, int argc, char** argv) {
   ToolResult result;
   {
     machine::TerminalMachine terminal;
     try {
-      result = runTool(terminal.machine(), frame::ArgumentsFrom(argc, argv));
+      result = RunTool(terminal.machine(), profile, frame::ArgumentsFrom(argc, argv));
     } catch (const machine::Interrupted& interruption) {
       result = {kExitSignalBase + interruption.signalNumber(), ""};
     } catch (const std::exception& error) {
@@ -29,7 +22,7 @@ int RunToolInTerminal(frame::Tool tool, const ToolRunner& runTool, int argc, cha
     }
     terminal.restore();
   }
-  if (!result.reason.empty()) std::cerr << programName(tool) << ": " << result.reason << "\n";
+  if (!result.reason.empty()) std::cerr << profile.programName << ": " << result.reason << "\n";
   return result.exitStatus;
 }
 

@@ -2,16 +2,11 @@
 // speaker of this computer, with the terminal given back before the exit reason is printed.
 #pragma once
 
-#include <functional>
-#include <string>
-
-#include "frame/tool.h"
 #include "screen/main_sequence.h"
+#include "screen/tool_profile.h"
 
 namespace screen {
 
-using ToolRunner = std::function<ToolResult(machine::Machine&, const frame::Arguments& arguments)>;
-
-int RunToolInTerminal(frame::Tool tool, const ToolRunner& runTool, int argc, char** argv);
+int RunToolInTerminal(const ToolProfile& profile, int argc, char** argv);
 
 }  // namespace screen

@@ -1,12 +1,12 @@
 // Both tools' screen: the main window (window 1) with its labels and the title box
-// (window 2) that overlaps the main window's top-left corner. The tools keep the two
-// numbers and save areas for the whole run; closing the title box and then the main
-// window gives back the screen as it was.
+// (window 2) that overlaps the main window's top-left corner, placed by the tool's layout.
+// The tools keep the two numbers and save areas for the whole run; closing the title box
+// and then the main window gives back the screen as it was.
 #pragma once
 
 #include <cstdint>
 
-#include "frame/tool.h"
+#include "screen/tool_profile.h"
 #include "screen/kit/window_kit.h"
 
 namespace screen {
@@ -21,14 +21,10 @@ struct ToolWindows {
   SaveArea titleSave;
 };
 
-// InitScreen(4), the main window (0xB2, 0x1F) set to 0x1B and cleared, its labels, the
-// title box (0x31, 0x1F) and the title text.
-void SetUpScreen(WindowKit& kit, frame::Tool tool, ToolWindows& windows);
-// The title the title box shows: the tool's name and version.
-const char* ToolTitle(frame::Tool tool);
-// The main window's last interior row: where "Press [ESC] to Exit", the keep prompt and
-// the messages stand.
-std::int16_t LastInteriorRow(frame::Tool tool);
+// InitScreen(4), the main window (double border, see-through shadow, opening animation)
+// set to the text attribute and cleared, its labels and the exit hint, the title box
+// (single border, see-through shadow) and the title.
+void SetUpScreen(WindowKit& kit, const ToolProfile& profile, ToolWindows& windows);
 // Closes the title box, then the main window.
 void CloseToolWindows(WindowKit& kit, ToolWindows& windows);
 

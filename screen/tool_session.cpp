@@ -3,9 +3,9 @@
 
 namespace screen {
 
-void ToolSession::print(std::int16_t column, std::int16_t row, const std::string& text) {
+void ToolSession::print(Cell cell, const std::string& text) {
   std::int16_t window = windows.main;
-  kit.PrintAt(window, column, row, kTextAttribute, text);
+  kit.PrintAt(window, cell.column, cell.row, kTextAttribute, text);
 }
 
 }  // namespace screen

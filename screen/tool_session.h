@@ -7,8 +7,8 @@
 #include <string>
 
 #include "frame/file_layer.h"
-#include "frame/tool.h"
 #include "machine/machine.h"
+#include "screen/tool_profile.h"
 #include "screen/tool_screen.h"
 #include "screen/kit/window_kit.h"
 
@@ -31,9 +31,9 @@ struct EscapeCheck {
 
 // The long-lived values of one start of a tool.
 struct ToolSession {
-  ToolSession(machine::Machine& m, frame::Tool t) : machine(m), tool(t), kit(m) {}
+  ToolSession(machine::Machine& m, const ToolProfile& p) : machine(m), profile(p), kit(m) {}
   machine::Machine& machine;
-  frame::Tool tool;
+  const ToolProfile& profile;
   WindowKit kit;
   ToolWindows windows;
   std::string sourceName;
@@ -41,7 +41,7 @@ struct ToolSession {
   frame::PreparedFiles files;
 
   // PrintAt into the main window in the text attribute.
-  void print(std::int16_t column, std::int16_t row, const std::string& text);
+  void print(Cell cell, const std::string& text);
   // The check for a run about to start: its first call looks at the input afresh, so that
   // an ESC typed ahead stops the run before it writes anything.
   EscapeCheck beginEscapeChecks() {

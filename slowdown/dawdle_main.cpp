@@ -3,5 +3,5 @@
 #include "slowdown/dawdle.h"
 
 int main(int argc, char** argv) {
-  return screen::RunToolInTerminal(frame::Tool::kDawdle, slowdown::RunDawdle, argc, argv);
+  return screen::RunToolInTerminal(slowdown::DawdleProfile(), argc, argv);
 }

@@ -10,6 +10,7 @@
 #include "frame/file_layer.h"
 #include "frame/sound_stream.h"
 #include "screen/number_text.h"
+#include "slowdown/dawdle_layout.h"
 #include "slowdown/streaming_stretcher.h"
 #include "slowdown/target_sink.h"
 #include "slowdown/time_stretch.h"
@@ -18,28 +19,28 @@ namespace slowdown {
 namespace {
 
 constexpr std::size_t kChunkSize = 10240;
-constexpr std::int16_t kValueColumn = 15;
-constexpr std::int16_t kSampleRateRow = 8;
-constexpr std::int16_t kFileLengthRow = 9;
-constexpr std::int16_t kBytesReadRow = 10;
+
+using screen::ValueCell;
 
 class SlowDownRun {
  public:
   SlowDownRun(screen::ToolSession& session, const frame::VocHeader& header,
               std::int32_t sampleRate)
-      : s_(session), sound_(session.files.source, frame::FirstBlockLength(header)),
+      : s_(session), sampleRate_(sampleRate),
+        sound_(session.files.source, frame::FirstBlockLength(header)),
         sink_(session.files.target, frame::kHeaderLength),
         stretcher_(NominalLength(sampleRate), sink_, session.beginEscapeChecks()) {}
 
-  screen::RunOutcome run(const frame::VocHeader& header, std::int32_t sampleRate);
+  screen::RunOutcome run(const frame::VocHeader& header);
 
  private:
-  bool setUp(const frame::VocHeader& header, std::int32_t sampleRate);
+  bool setUp(const frame::VocHeader& header);
   bool stretchSource();
   bool keepWholeSegments();
   bool fail(const std::string& verb, const std::string& name);
 
   screen::ToolSession& s_;
+  std::int32_t sampleRate_;
   frame::SoundStream sound_;
   TargetSink sink_;
   StreamingStretcher stretcher_;
@@ -47,9 +48,12 @@ class SlowDownRun {
   screen::RunOutcome outcome_;
 };
 
-screen::RunOutcome SlowDownRun::run(const frame::VocHeader& header, std::int32_t sampleRate) {
-  if (setUp(header, sampleRate) && stretchSource() && keepWholeSegments() &&
+// The source is closed once the run has finished or stopped; the target stays open for
+// the keep prompt and the length patch.
+screen::RunOutcome SlowDownRun::run(const frame::VocHeader& header) {
+  if (setUp(header) && stretchSource() && keepWholeSegments() &&
       frame::WriteTerminator(s_.files.target) && frame::FileFlush(s_.files.target)) {
+    frame::FileClose(s_.files.source);
     return outcome_;
   }
   if (outcome_.failure.empty()) fail("write", s_.targetName);
@@ -57,11 +61,11 @@ screen::RunOutcome SlowDownRun::run(const frame::VocHeader& header, std::int32_t
 }
 
 // Status values and the header copy; false when the source's length cannot be learnt.
-bool SlowDownRun::setUp(const frame::VocHeader& header, std::int32_t sampleRate) {
-  s_.print(kValueColumn, kSampleRateRow, screen::NumberText(sampleRate));
+bool SlowDownRun::setUp(const frame::VocHeader& header) {
+  s_.print(ValueCell(kSampleRateLabel), screen::NumberText(sampleRate_));
   std::int64_t sourceLength = frame::FileLength(s_.files.source);
   if (sourceLength < 0) return fail("read", s_.sourceName);
-  s_.print(kValueColumn, kFileLengthRow, screen::NumberText(sourceLength));
+  s_.print(ValueCell(kFileLengthLabel), screen::NumberText(sourceLength));
   return frame::WriteVocHeader(s_.files.target, header);
 }
 
@@ -70,9 +74,9 @@ bool SlowDownRun::setUp(const frame::VocHeader& header, std::int32_t sampleRate)
 bool SlowDownRun::stretchSource() {
   StretchState state = StretchState::kNeedsInput;
   while (state == StretchState::kNeedsInput) {
-    std::int64_t delivered = sound_.Read(chunk_);
+    std::int64_t delivered = sound_.read(chunk_);
     if (delivered < 0) return fail("read", s_.sourceName);
-    s_.print(kValueColumn, kBytesReadRow, screen::NumberText(sound_.fileBytesConsumed()));
+    s_.print(ValueCell(kBytesReadLabel), screen::NumberText(sound_.fileBytesConsumed()));
     // Sound without a rising crossing gives one check a chunk, so polls that the keyboard
     // would skip can lie far apart: each chunk lets it look.
     s_.machine.keyboard.askAtNextPoll();
@@ -99,7 +103,7 @@ bool SlowDownRun::fail(const std::string& verb, const std::string& name) {
 
 screen::RunOutcome RunSlowDown(screen::ToolSession& session, const frame::VocHeader& header,
                                std::int32_t sampleRate) {
-  return SlowDownRun(session, header, sampleRate).run(header, sampleRate);
+  return SlowDownRun(session, header, sampleRate).run(header);
 }
 
 }  // namespace slowdown

@@ -11,12 +11,13 @@
 #include "machine/memory/memory_machine.h"
 #include "screen/number_text.h"
 #include "screen/tool_screen.h"
+#include "delay/reprise_layout.h"
 #include "tests/support/tool_fixture.h"
 
 namespace delay {
 namespace {
 
-using machine::charKey;
+using machine::CharKey;
 using machine::KeyCode;
 using machine::MemoryMachine;
 using machine::key::kEnter;
@@ -30,9 +31,16 @@ using tool_test::WriteFile;
 
 constexpr std::uint8_t kTc8000 = 131;
 
+// Rows of the main window.
+constexpr int kDelayRow = kDelayLabel.cell.row;
+constexpr int kMixtureRow = kMixtureLabel.cell.row;
+constexpr int kFileSizeRow = kFileSizeLabel.cell.row;
+constexpr int kCompletedRow = kCompletedLabel.cell.row;
+constexpr int kLastRow = screen::LastInteriorRow(kRepriseLayout);
+
 std::vector<KeyCode> Typed(const std::string& text) {
   std::vector<KeyCode> keys;
-  for (char c : text) keys.push_back(charKey(c));
+  for (char c : text) keys.push_back(CharKey(c));
   return keys;
 }
 
@@ -60,7 +68,7 @@ TEST(DelayEntry, TheDelayIsMovedIntoItsRangeAndTheMixtureDividedByAHundred) {
     MemoryMachine m;
     screen::WindowKit kit(m.machine);
     screen::ToolWindows windows;
-    screen::SetUpScreen(kit, frame::Tool::kReprise, windows);
+    screen::SetUpScreen(kit, RepriseProfile(), windows);
     m.input.addKeys(c.delayKeys);
     m.input.addKey(kEnter);
     m.input.addKeys(c.mixtureKeys);
@@ -124,7 +132,7 @@ Bytes ExpectedEcho(const Bytes& x, std::size_t delay, std::size_t chunkTotal, fl
 class RepriseRun : public tool_test::InTemporaryDirectory {
  protected:
   // Source and target confirmed with Enter twice, then the delay and mixture typed.
-  screen::ToolResult Run(const std::string& delay, const std::string& mixture) {
+  screen::ToolResult run(const std::string& delay, const std::string& mixture) {
     m.input.addKeys({kEnter, kEnter});
     m.input.addText(delay + "\r" + mixture + "\r");
     return RunReprise(m.machine, {"song.voc", "out.voc"});
@@ -163,14 +171,14 @@ TEST_F(RepriseRun, TheStatusLinesReplaceTheEntryFieldsAndCountTheChunks) {
   std::string delayRow, mixtureRow, sizeRow;
   // Polls show the run's progress; the closing tune's ticks show the last values.
   m.clock.onTick = m.input.onPoll = [&] {
-    std::string row = InteriorRow(m, 11);
+    std::string row = InteriorRow(m, kRepriseLayout, kCompletedRow);
     bool labelled = row.find("Completed") != std::string::npos;
     if (labelled && (completed.empty() || completed.back() != row)) completed.push_back(row);
-    delayRow = InteriorRow(m, 8);
-    mixtureRow = InteriorRow(m, 9);
-    sizeRow = InteriorRow(m, 10);
+    delayRow = InteriorRow(m, kRepriseLayout, kDelayRow);
+    mixtureRow = InteriorRow(m, kRepriseLayout, kMixtureRow);
+    sizeRow = InteriorRow(m, kRepriseLayout, kFileSizeRow);
   };
-  ASSERT_EQ(Run("25", "802").exitStatus, 0);
+  ASSERT_EQ(run("25", "802").exitStatus, 0);
   EXPECT_EQ(delayRow.substr(0, 27), "  Delay Milliseconds:  60  ");
   EXPECT_EQ(mixtureRow.substr(0, 32), "       Delay Mixture:  802.0001 ");
   EXPECT_EQ(sizeRow.substr(0, 30), "           File Size:  40362  ");
@@ -184,7 +192,7 @@ TEST_F(RepriseRun, EscapeDuringTheFirstBlockLeavesA33ByteTargetWhenKept) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc8000), Wave(50000)));
   m.input.addKeys({kEnter, kEnter});
   m.input.addText("60\r30\r");
-  m.input.addKeys({kEscape, charKey('y')});
+  m.input.addKeys({kEscape, CharKey('y')});
   screen::ToolResult result = RunReprise(m.machine, {"song.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, 0);
   Bytes target = ReadFile("OUT.VOC");
@@ -200,7 +208,7 @@ TEST_F(RepriseRun, AHeldEscapeTypedRightAfterTheMixtureStopsTheRunBeforeItsFirst
   local.input.addKeys({kEnter, kEnter});
   local.input.addText("60\r30\r");
   local.input.addHeldEscape(0);
-  local.input.addKey(charKey('y'));
+  local.input.addKey(CharKey('y'));
   screen::ToolResult result = RunReprise(local.machine, {"song.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(ReadFile("OUT.VOC").size(), 33u);
@@ -214,9 +222,9 @@ TEST_F(RepriseRun, AHeldEscapeArrivingDuringARunStopsItAtTheNextLook) {
   local.input.addText("60\r100\r");
   bool sent = false;
   local.input.onPoll = [&] {
-    if (!sent && InteriorRow(local, 11).find("40352") != std::string::npos) {
+    if (!sent && InteriorRow(local, kRepriseLayout, kCompletedRow).find("40352") != std::string::npos) {
       local.input.addHeldEscape(0);
-      local.input.addKey(charKey('y'));
+      local.input.addKey(CharKey('y'));
       sent = true;
     }
   };
@@ -236,10 +244,10 @@ TEST_F(RepriseRun, EscapeAfterAChunkKeepsTheWholeChunksAndNDeletesTheTarget) {
     bool sent = false;
     std::string lastRow;
     local.input.onPoll = [&] {
-      lastRow = InteriorRow(local, 12);
-      if (!sent && InteriorRow(local, 11).find("20192") != std::string::npos) {
+      lastRow = InteriorRow(local, kRepriseLayout, kLastRow);
+      if (!sent && InteriorRow(local, kRepriseLayout, kCompletedRow).find("20192") != std::string::npos) {
         local.input.addKey(kEscape);
-        local.input.addKey(charKey(answer));
+        local.input.addKey(CharKey(answer));
         sent = true;
       }
     };
@@ -252,7 +260,7 @@ TEST_F(RepriseRun, EscapeAfterAChunkKeepsTheWholeChunksAndNDeletesTheTarget) {
                 ExpectedEcho(Bytes(sound.begin(), sound.begin() + 20160), 480, 20160, 1.0f));
     } else {
       EXPECT_EQ(result.exitStatus, 1);
-      EXPECT_FALSE(Exists("OUT.VOC"));
+      EXPECT_FALSE(exists("OUT.VOC"));
       EXPECT_EQ(lastRow, std::string(29, ' ') + "File Deleted.      " + " ");
     }
   }
@@ -262,9 +270,9 @@ TEST_F(RepriseRun, TheKeepPromptTakesThePlaceOfTheExitLabel) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc8000), Wave(30000)));
   std::string prompt;
   m.input.onPoll = [&] {
-    if (prompt.empty() && InteriorRow(m, 12).find("Keep") != std::string::npos) {
-      prompt = InteriorRow(m, 12);
-      m.input.addKeys({kEscape, charKey('Y')});  // ESC is no answer
+    if (prompt.empty() && InteriorRow(m, kRepriseLayout, kLastRow).find("Keep") != std::string::npos) {
+      prompt = InteriorRow(m, kRepriseLayout, kLastRow);
+      m.input.addKeys({kEscape, CharKey('Y')});  // ESC is no answer
     }
   };
   m.input.addKeys({kEnter, kEnter});
@@ -279,11 +287,11 @@ TEST_F(RepriseRun, AWriteThatFailsStopsTheRunAndLeavesNoTarget) {
   screen::ToolResult result;
   {
     tool_test::FileSizeLimit fullDisk(100000);
-    result = Run("60", "30");
+    result = run("60", "30");
   }
   EXPECT_EQ(result.exitStatus, 3);
   EXPECT_EQ(result.reason.rfind("Cannot write OUT.VOC", 0), 0u) << result.reason;
-  EXPECT_FALSE(Exists("OUT.VOC"));
+  EXPECT_FALSE(exists("OUT.VOC"));
 }
 
 TEST_F(RepriseRun, ATargetThatCannotBeOpenedStopsTheRunLikeDawdle) {
@@ -292,7 +300,7 @@ TEST_F(RepriseRun, ATargetThatCannotBeOpenedStopsTheRunLikeDawdle) {
   m.input.addText("60\r30\r");
   screen::ToolResult result = RunReprise(m.machine, {"song.voc", "nodir/out.voc"});
   EXPECT_EQ(result.exitStatus, 3);
-  EXPECT_FALSE(Exists("nodir"));
+  EXPECT_FALSE(exists("nodir"));
 }
 
 }  // namespace

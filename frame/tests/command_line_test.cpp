@@ -2,7 +2,7 @@
 #include "frame/command_line.h"
 
 #include "frame/dos_name.h"
-#include "frame/tests/temp_directory.h"
+#include "frame/tests/file_helpers.h"
 #include "machine/memory/memory_machine.h"
 
 namespace frame {
@@ -10,14 +10,16 @@ namespace {
 
 using testing::WriteFile;
 
-constexpr Tool kDawdle = Tool::kDawdle;
-constexpr Tool kReprise = Tool::kReprise;
+// The two kinds of rules the tools have: every file counts and no extension is tried, or
+// only visible files count and ".VOC" is tried.
+constexpr CommandLineRules kAnyFile{"ANYFILE", AnyFileExists, ""};
+constexpr CommandLineRules kVisibleVoc{"VISIBLEVOC", VisibleFileExists, ".VOC"};
 
 // The files the arguments name, in lower case on disk.
-class CommandLine : public testing::InTempDirectory {
+class CommandLine : public tool_test::InTemporaryDirectory {
  protected:
   void SetUp() override {
-    InTempDirectory::SetUp();
+    InTemporaryDirectory::SetUp();
     std::filesystem::create_directories("sub dir");
     for (const char* name : {"song.voc", ".hidden.voc", "other.voc", "my song.voc",
                              "sub dir/deep.voc", "-dash.voc", "caf\xc3\xa9.voc", kLongName}) {
@@ -34,13 +36,13 @@ TEST_F(CommandLine, TakesHelpNamesAndSwitchesAsBothToolsDo) {
   const std::string longUpper = "A-VERY-LONG-RECORDING-NAME-OF-EXACTLY-SIXTY-FOUR-CHARACTERS-.VOC";
   const std::string absolute = directory.path("song.voc");
   struct Case {
-    std::vector<Tool> tools;
+    std::vector<const CommandLineRules*> rules;
     Arguments arguments;
     bool help;
     std::string source;
     std::string target;
   };
-  const std::vector<Tool> both = {kDawdle, kReprise};
+  const std::vector<const CommandLineRules*> both = {&kAnyFile, &kVisibleVoc};
   for (const Case& c : std::vector<Case>{
            {both, {}, false, "", ""},
            {both, {"song.voc", "out.voc"}, false, "SONG.VOC", "OUT.VOC"},
@@ -69,19 +71,19 @@ TEST_F(CommandLine, TakesHelpNamesAndSwitchesAsBothToolsDo) {
            {both, {"missing.voc"}, false, "", ""},
            {both, {"caf\xc3\xa9.voc"}, false, "CAF\xc3\xa9.VOC", ""},
            {both, {kLongName}, false, longUpper, ""},
-           {{kReprise}, {"song", "out.voc"}, false, "SONG.VOC", "OUT.VOC"},
-           {{kDawdle}, {"song", "out.voc"}, false, "", "OUT.VOC"},
-           {{kReprise}, {"my song", "out.voc"}, false, "MY SONG.VOC", "OUT.VOC"},
-           {{kReprise}, {"song.wav", "out.voc"}, false, "", "OUT.VOC"},
-           {{kReprise}, {"./song", "out.voc"}, false, "", "OUT.VOC"},
-           {{kDawdle}, {".hidden.voc", "out"}, false, ".HIDDEN.VOC", "OUT"},
-           {{kReprise}, {".hidden.voc", "out"}, false, "", "OUT"},
+           {{&kVisibleVoc}, {"song", "out.voc"}, false, "SONG.VOC", "OUT.VOC"},
+           {{&kAnyFile}, {"song", "out.voc"}, false, "", "OUT.VOC"},
+           {{&kVisibleVoc}, {"my song", "out.voc"}, false, "MY SONG.VOC", "OUT.VOC"},
+           {{&kVisibleVoc}, {"song.wav", "out.voc"}, false, "", "OUT.VOC"},
+           {{&kVisibleVoc}, {"./song", "out.voc"}, false, "", "OUT.VOC"},
+           {{&kAnyFile}, {".hidden.voc", "out"}, false, ".HIDDEN.VOC", "OUT"},
+           {{&kVisibleVoc}, {".hidden.voc", "out"}, false, "", "OUT"},
        }) {
-    for (Tool tool : c.tools) {
-      StartNames names = ReadCommandLine(tool, c.arguments);
+    for (const CommandLineRules* rules : c.rules) {
+      StartNames names = ReadCommandLine(*rules, c.arguments);
       std::string shown;
       for (const std::string& word : c.arguments) shown += "[" + word + "]";
-      SCOPED_TRACE(shown + (tool == kDawdle ? " (DAWDLE)" : " (REPRISE)"));
+      SCOPED_TRACE(shown + " " + rules->usageName);
       EXPECT_EQ(names.helpRequested, c.help);
       EXPECT_FALSE(names.versionRequested);
       EXPECT_EQ(names.sourceName, c.source);
@@ -100,7 +102,7 @@ TEST_F(CommandLine, VersionIsAskedForOnlyByItsOwnSwitchBeforeTheEndOfTheSwitches
                                          {{"--", "--version"}, false},
                                          {{"-version"}, false},
                                          {{"--version", "-h"}, false}}) {
-    StartNames names = ReadCommandLine(kDawdle, c.arguments);
+    StartNames names = ReadCommandLine(kAnyFile, c.arguments);
     EXPECT_EQ(names.versionRequested, c.version) << c.arguments.front();
     if (c.version) {
       EXPECT_EQ(names.sourceName + names.targetName, "");
@@ -110,17 +112,17 @@ TEST_F(CommandLine, VersionIsAskedForOnlyByItsOwnSwitchBeforeTheEndOfTheSwitches
 
 TEST_F(CommandLine, ASourceWordThatNamesNoFileIsKeptAsTheMissingSource) {
   struct Case {
-    Tool tool;
+    const CommandLineRules& rules;
     Arguments arguments;
     std::string missing;
   };
-  for (const Case& c : std::vector<Case>{{kDawdle, {"missing.voc", "out.voc"}, "MISSING.VOC"},
-                                         {kReprise, {"song.wav"}, "SONG.WAV"},
-                                         {kReprise, {"nothing"}, "NOTHING"},
-                                         {kDawdle, {"song.voc"}, ""},
-                                         {kReprise, {"song"}, ""},
-                                         {kDawdle, {}, ""}}) {
-    EXPECT_EQ(ReadCommandLine(c.tool, c.arguments).missingSource, c.missing);
+  for (const Case& c : std::vector<Case>{{kAnyFile, {"missing.voc", "out.voc"}, "MISSING.VOC"},
+                                         {kVisibleVoc, {"song.wav"}, "SONG.WAV"},
+                                         {kVisibleVoc, {"nothing"}, "NOTHING"},
+                                         {kAnyFile, {"song.voc"}, ""},
+                                         {kVisibleVoc, {"song"}, ""},
+                                         {kAnyFile, {}, ""}}) {
+    EXPECT_EQ(ReadCommandLine(c.rules, c.arguments).missingSource, c.missing);
   }
 }
 
@@ -132,17 +134,11 @@ TEST(Arguments, AreTheWordsAfterTheProgramNameEachWhole) {
 }
 
 TEST(Usage, PrintsTheToolsUsageLineThenTwoEmptyLines) {
-  struct Case {
-    Tool tool;
-    const char* line;
-  };
-  for (Case c : {Case{kDawdle, "Usage: DAWDLE [SourceFile.VOC ] [TargetFile.VOC]"},
-                 {kReprise, "Usage: REPRISE [SourceFile.VOC ] [TargetFile.VOC]"}}) {
-    machine::RecordingConsole console;
-    PrintUsage(console, c.tool);
-    EXPECT_EQ(console.lines, (std::vector<std::string>{c.line, "", ""}));
-    EXPECT_EQ(UsageLine(c.tool), c.line);
-  }
+  const std::string line = "Usage: VISIBLEVOC [SourceFile.VOC ] [TargetFile.VOC]";
+  machine::RecordingConsole console;
+  PrintUsage(console, kVisibleVoc);
+  EXPECT_EQ(console.lines, (std::vector<std::string>{line, "", ""}));
+  EXPECT_EQ(UsageLine(kVisibleVoc), line);
 }
 
 }  // namespace

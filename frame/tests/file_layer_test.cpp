@@ -10,14 +10,13 @@
 
 #include "frame/fault_injection.h"
 #include "frame/file_layer.h"
-#include "frame/tests/temp_directory.h"
+#include "frame/tests/file_helpers.h"
 #include "tests/support/tool_fixture.h"
 
 namespace frame {
 namespace {
 
-using testing::Exists;
-using testing::InTempDirectory;
+using tool_test::InTemporaryDirectory;
 using testing::MakeReadOnly;
 using testing::ReadFile;
 using testing::WriteFile;
@@ -45,10 +44,10 @@ std::string DeepName(std::size_t length) {
   return name + NameOfLength(length - name.size());
 }
 
-class Searches : public InTempDirectory {
+class Searches : public InTemporaryDirectory {
  protected:
   void SetUp() override {
-    InTempDirectory::SetUp();
+    InTemporaryDirectory::SetUp();
     WriteFile("song.voc", "s");
     WriteFile(".hidden.voc", "h");
     WriteFile("ro.voc", "r");
@@ -99,27 +98,27 @@ TEST_F(Searches, OnlyAFailedSearchRecordsAReason) {
   EXPECT_EQ(LastFailureReason(), "");
 }
 
-TEST_F(Searches, SourceExistsRefusesWildcardsAndUsesEachToolsTest) {
+TEST_F(Searches, SourceExistsRefusesWildcardsAndUsesTheGivenTest) {
   struct Case {
-    Tool tool;
+    ExistenceTest test;
     std::string name;
     bool exists;
   };
-  for (const Case& c : {Case{Tool::kDawdle, "SONG.VOC", true},
-                        {Tool::kReprise, "SONG.VOC", true},
-                        {Tool::kDawdle, "*.VOC", false},
-                        {Tool::kReprise, "S?NG.VOC", false},
-                        {Tool::kDawdle, ".HIDDEN.VOC", true},
-                        {Tool::kReprise, ".HIDDEN.VOC", false},
-                        {Tool::kDawdle, "MUSIC", false},
-                        {Tool::kReprise, "MUSIC", false},
-                        {Tool::kDawdle, NameOfLength(64), true},
-                        {Tool::kReprise, NameOfLength(64), true}}) {
-    EXPECT_EQ(SourceExists(c.tool, c.name), c.exists) << c.name;
+  for (const Case& c : {Case{AnyFileExists, "SONG.VOC", true},
+                        {VisibleFileExists, "SONG.VOC", true},
+                        {AnyFileExists, "*.VOC", false},
+                        {VisibleFileExists, "S?NG.VOC", false},
+                        {AnyFileExists, ".HIDDEN.VOC", true},
+                        {VisibleFileExists, ".HIDDEN.VOC", false},
+                        {AnyFileExists, "MUSIC", false},
+                        {VisibleFileExists, "MUSIC", false},
+                        {AnyFileExists, NameOfLength(64), true},
+                        {VisibleFileExists, NameOfLength(64), true}}) {
+    EXPECT_EQ(SourceExists(c.test, c.name), c.exists) << c.name;
   }
 }
 
-class Files : public InTempDirectory {};
+class Files : public InTemporaryDirectory {};
 
 TEST_F(Files, NamesUpToThePathLimitWorkInEveryOperation) {
   const std::string longest = DeepName(PATH_MAX - 1);
@@ -184,8 +183,8 @@ TEST_F(Files, ANewFileKeepsItsNameAsGivenInADirectoryMatchedIgnoringCase) {
   std::filesystem::create_directories("Sub");
   FileCreate("SUB/New.voc");
   EXPECT_EQ(LastFailureReason(), "");
-  EXPECT_TRUE(Exists("Sub/New.voc"));
-  EXPECT_FALSE(Exists("SUB"));
+  EXPECT_TRUE(exists("Sub/New.voc"));
+  EXPECT_FALSE(exists("SUB"));
 }
 
 TEST_F(Files, FileCreateTruncatesAndFailsWithoutADirectory) {
@@ -195,7 +194,7 @@ TEST_F(Files, FileCreateTruncatesAndFailsWithoutADirectory) {
   EXPECT_EQ(ReadFile("old.voc"), "");
   FileCreate("nodir/new.voc");
   EXPECT_NE(LastFailureReason(), "");
-  EXPECT_FALSE(Exists("nodir"));
+  EXPECT_FALSE(exists("nodir"));
 }
 
 TEST_F(Files, AReadOnlyFileIsFoundAndReadButNeverOpenedForWritingTruncatedOrDeleted) {
@@ -241,9 +240,9 @@ TEST_F(Files, DirectoriesAreNeitherOpenedNorDeleted) {
 TEST_F(Files, FileDeleteRemovesOnlyAnExistingFileAndNeverByWildcard) {
   WriteFile("gone.voc", "x");
   EXPECT_FALSE(FileDelete("*.voc"));
-  EXPECT_TRUE(Exists("gone.voc"));
+  EXPECT_TRUE(exists("gone.voc"));
   EXPECT_TRUE(FileDelete("GONE.VOC"));
-  EXPECT_FALSE(Exists("gone.voc"));
+  EXPECT_FALSE(exists("gone.voc"));
   EXPECT_FALSE(FileDelete("gone.voc"));
   EXPECT_NE(LastFailureReason(), "");
 }
@@ -449,7 +448,7 @@ class FullDisk : public Files {
   }
 
   // Writes `total` bytes in segments of 300; whether every FileWrite succeeded.
-  bool WriteSegments(FileHandle handle, std::size_t total) {
+  bool writeSegments(FileHandle handle, std::size_t total) {
     bool allWritten = true;
     ByteBuffer segment = Bytes(300, 0);
     for (std::size_t written = 0; written < total; written += segment.size()) {
@@ -465,21 +464,21 @@ class FullDisk : public Files {
 TEST_F(FullDisk, AFailedFlushIsReportedByTheWriteThatTriggersIt) {
   FileCreate("target");
   FileHandle handle = FileOpen("target");
-  EXPECT_FALSE(WriteSegments(handle, 3 * kLimit));
+  EXPECT_FALSE(writeSegments(handle, 3 * kLimit));
   FileClose(handle);
 }
 
 TEST_F(FullDisk, AFailedFlushOfTheLastBytesIsReportedByFileFlushAndRecordedByFileClose) {
   FileCreate("target");
   FileHandle handle = FileOpen("target");
-  EXPECT_TRUE(WriteSegments(handle, kLimit + 10000));
+  EXPECT_TRUE(writeSegments(handle, kLimit + 10000));
   EXPECT_FALSE(FileFlush(handle));
   EXPECT_NE(LastFailureReason(), "");
   FileClose(handle);
 
   FileCreate("again");
   handle = FileOpen("again");
-  EXPECT_TRUE(WriteSegments(handle, kLimit + 10000));
+  EXPECT_TRUE(writeSegments(handle, kLimit + 10000));
   FileClose(handle);
   EXPECT_NE(LastFailureReason(), "");
 }

@@ -29,10 +29,10 @@ TEST(PauseSeconds, AKeyEndsThePauseEarlyAndStaysInTheBuffer) {
   // is there before the first tick.
   for (Case c : {Case{0, 0}, {5, 2}, {9, 4}}) {
     machine::MemoryMachine pc;
-    pc.input.addKey(machine::charKey('y'), c.keyAtPoll);
+    pc.input.addKey(machine::CharKey('y'), c.keyAtPoll);
     PauseSeconds(pc.machine, 2);
     EXPECT_EQ(pc.clock.now(), c.ticks) << c.keyAtPoll;
-    EXPECT_EQ(pc.keyboard.takeKey(), machine::charKey('y'));
+    EXPECT_EQ(pc.keyboard.takeKey(), machine::CharKey('y'));
   }
 }
 

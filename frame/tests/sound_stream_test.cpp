@@ -6,7 +6,7 @@
 
 #include <numeric>
 
-#include "frame/tests/temp_directory.h"
+#include "frame/tests/file_helpers.h"
 #include "frame/voc_layout.h"
 #include "tests/support/tool_fixture.h"
 
@@ -19,15 +19,15 @@ using tool_test::VocHeaderBytes;
 
 constexpr std::uint8_t kTimeConstant = 166;
 
-class SoundStreams : public testing::InTempDirectory {
+class SoundStreams : public tool_test::InTemporaryDirectory {
  protected:
   void TearDown() override {
     FileClose(source_);
-    testing::InTempDirectory::TearDown();
+    tool_test::InTemporaryDirectory::TearDown();
   }
   // A stream over a file of the header record (first block length `firstBlockLength`)
   // followed by `body`.
-  SoundStream Open(std::uint32_t firstBlockLength, const Bytes& body) {
+  SoundStream open(std::uint32_t firstBlockLength, const Bytes& body) {
     FileClose(source_);
     tool_test::WriteFile("s.voc", Concat(VocHeaderBytes(kTimeConstant, 0, firstBlockLength), body));
     source_ = FileOpenForReading("s.voc");
@@ -36,10 +36,10 @@ class SoundStreams : public testing::InTempDirectory {
     return SoundStream(source_, firstBlockLength);
   }
   // Everything the stream delivers, asked for `step` bytes at a time.
-  static Bytes Drain(SoundStream& stream, std::size_t step) {
+  static Bytes drain(SoundStream& stream, std::size_t step) {
     Bytes all, piece(step);
     for (std::int64_t got = step; got == std::int64_t(step);) {
-      got = stream.Read(piece);
+      got = stream.read(piece);
       EXPECT_GE(got, 0);
       all.insert(all.end(), piece.begin(), piece.begin() + std::max<std::int64_t>(got, 0));
     }
@@ -76,8 +76,8 @@ TEST_F(SoundStreams, ContinuationHeadersAreSkippedAndEverythingElseIsSound) {
   };
   for (const Case& c : cases) {
     for (std::size_t step : {1, 3, 64}) {
-      SoundStream stream = Open(c.firstBlockLength, c.body);
-      EXPECT_EQ(Drain(stream, step), c.sound) << c.what << " " << c.firstBlockLength << " " << step;
+      SoundStream stream = open(c.firstBlockLength, c.body);
+      EXPECT_EQ(drain(stream, step), c.sound) << c.what << " " << c.firstBlockLength << " " << step;
       EXPECT_EQ(stream.fileBytesConsumed(), kHeaderLength + std::int64_t(c.body.size()))
           << c.what << " " << c.firstBlockLength;
     }
@@ -108,15 +108,15 @@ TEST_F(SoundStreams, HeadersAcrossTheEdgesOfTheStreamsOwnReadsAreFound) {
                                Concat(second, ContinuationHeader(10))),
                         Concat(third, Bytes{0}));
     for (std::size_t step : {std::size_t(10240), std::size_t(20000), 5 * kPiece}) {
-      SoundStream stream = Open(std::uint32_t(firstSamples + 2), body);
-      EXPECT_EQ(Drain(stream, step), Concat(Concat(first, second), Concat(third, Bytes{0})))
+      SoundStream stream = open(std::uint32_t(firstSamples + 2), body);
+      EXPECT_EQ(drain(stream, step), Concat(Concat(first, second), Concat(third, Bytes{0})))
           << firstSamples << " " << step;
     }
   }
 }
 
 TEST_F(SoundStreams, TheFileBytesConsumedCountTheHeadersPassed) {
-  SoundStream stream = Open(4, {10, 11, 2, 3, 0, 0, 12, 13, 14, 0});
+  SoundStream stream = open(4, {10, 11, 2, 3, 0, 0, 12, 13, 14, 0});
   Bytes two(2);
   struct Step {
     std::int64_t delivered;
@@ -124,7 +124,7 @@ TEST_F(SoundStreams, TheFileBytesConsumedCountTheHeadersPassed) {
   };
   // The header after the first block is passed when the next sample is asked for.
   for (Step expected : {Step{2, 34}, {2, 40}, {2, 42}, {0, 42}}) {
-    EXPECT_EQ(stream.Read(two), expected.delivered);
+    EXPECT_EQ(stream.read(two), expected.delivered);
     EXPECT_EQ(stream.fileBytesConsumed(), expected.consumed);
   }
 }
@@ -132,7 +132,7 @@ TEST_F(SoundStreams, TheFileBytesConsumedCountTheHeadersPassed) {
 TEST_F(SoundStreams, ASourceThatCannotBeReadGivesMinusOne) {
   SoundStream stream(kNoHandle, 0);
   Bytes some(10);
-  EXPECT_EQ(stream.Read(some), -1);
+  EXPECT_EQ(stream.read(some), -1);
 }
 
 }  // namespace

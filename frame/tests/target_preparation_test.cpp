@@ -6,45 +6,45 @@
 #include <unistd.h>
 
 #include "frame/file_layer.h"
-#include "frame/tests/temp_directory.h"
+#include "frame/tests/file_helpers.h"
 #include "tests/support/tool_fixture.h"
 
 namespace frame {
 namespace {
 
 using testing::InodeOf;
-using testing::InTempDirectory;
+using tool_test::InTemporaryDirectory;
 using testing::MakeReadOnly;
 using testing::ReadFile;
 using testing::WriteFile;
 
-class PreparingTarget : public InTempDirectory {
+class PreparingTarget : public InTemporaryDirectory {
  protected:
   void SetUp() override {
-    InTempDirectory::SetUp();
+    InTemporaryDirectory::SetUp();
     WriteFile("song.voc", "source bytes");
   }
   void TearDown() override {
     FileClose(target);
-    InTempDirectory::TearDown();
+    InTemporaryDirectory::TearDown();
   }
   FileHandle target = kNoHandle;
 };
 
-// DAWDLE's test finds a hidden target and deletes it; REPRISE's does not, so the hidden file
-// is only truncated in place by the create. A second link keeps the old file to look at.
+// The test of any file finds a hidden target and deletes it; the test of visible files does
+// not, so the hidden file is only truncated in place by the create. A second link keeps the old file to look at.
 TEST_F(PreparingTarget, AnExistingTargetFoundByTheToolsTestIsReplacedByANewEmptyFile) {
   struct Case {
-    Tool tool;
+    ExistenceTest exists;
     const char* target;
     bool replaced;
   };
-  for (Case c : {Case{Tool::kDawdle, "out.voc", true}, {Tool::kReprise, "out.voc", true},
-                 {Tool::kDawdle, ".out.voc", true}, {Tool::kReprise, ".out.voc", false}}) {
+  for (Case c : {Case{AnyFileExists, "out.voc", true}, {VisibleFileExists, "out.voc", true},
+                 {AnyFileExists, ".out.voc", true}, {VisibleFileExists, ".out.voc", false}}) {
     WriteFile(c.target, "old target");
     std::filesystem::remove("old");
     std::filesystem::create_hard_link(c.target, "old");
-    target = PrepareTarget(c.tool, "SONG.VOC", c.target);
+    target = PrepareTarget(c.exists, "SONG.VOC", c.target);
     ASSERT_NE(target, kNoHandle) << c.target;
     EXPECT_EQ(FileLength(target), 0) << c.target;
     EXPECT_EQ(InodeOf(c.target) != InodeOf("old"), c.replaced) << c.target;
@@ -58,19 +58,19 @@ TEST_F(PreparingTarget, AnExistingTargetFoundByTheToolsTestIsReplacedByANewEmpty
 // goes, the run writes a new file of its own, and the link's destination stays as it was.
 TEST_F(PreparingTarget, ALinkAtTheTargetsNameIsReplacedAndItsDestinationLeftAlone) {
   WriteFile("victim", "not yours");
-  for (Tool tool : {Tool::kDawdle, Tool::kReprise}) {
+  for (ExistenceTest exists : {AnyFileExists, VisibleFileExists}) {
     for (const char* destination : {"victim", "missing"}) {
       std::filesystem::create_symlink(destination, "out.voc");
-      target = PrepareTarget(tool, "song.voc", "out.voc");
+      target = PrepareTarget(exists, "song.voc", "out.voc");
       ASSERT_NE(target, kNoHandle) << destination;
       EXPECT_TRUE(FileWrite(target, ByteBuffer{1, 2, 3}));
       FileClose(target);
       target = kNoHandle;
       EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status("out.voc")))
-          << destination << int(tool);
+          << destination;
       EXPECT_EQ(ReadFile("out.voc"), "\x01\x02\x03");
       EXPECT_EQ(ReadFile("victim"), "not yours");
-      EXPECT_FALSE(testing::Exists("missing")) << destination;
+      EXPECT_FALSE(exists("missing")) << destination;
       std::filesystem::remove("out.voc");
     }
   }
@@ -106,7 +106,7 @@ TEST_F(PreparingTarget, ALinkThatCannotBeRemovedStopsThePreparation) {
   std::filesystem::create_directory("shared");
   std::filesystem::create_symlink("../victim", "shared/out.voc");
   chmod("shared", 0555);
-  target = PrepareTarget(Tool::kDawdle, "song.voc", "shared/out.voc");
+  target = PrepareTarget(AnyFileExists, "song.voc", "shared/out.voc");
   chmod("shared", 0755);
   EXPECT_EQ(target, kNoHandle);
   EXPECT_EQ(LastFailureReason(), "Permission denied");
@@ -129,7 +129,7 @@ TEST_F(PreparingTarget, ATargetThatCannotBeCreatedOrOpenedGivesNoHandleAndItsRea
                  {"ro.voc", "access denied: the file is read-only"},
                  {"locked/out.voc", "Permission denied"}}) {
     AsOrdinaryUser ordinary;
-    target = PrepareTarget(Tool::kDawdle, "song.voc", c.target);
+    target = PrepareTarget(AnyFileExists, "song.voc", c.target);
     EXPECT_EQ(target, kNoHandle) << c.target;
     EXPECT_EQ(LastFailureReason(), c.reason) << c.target;
   }
@@ -139,21 +139,21 @@ TEST_F(PreparingTarget, ATargetThatCannotBeCreatedOrOpenedGivesNoHandleAndItsRea
 // An existing target keeps the spelling it has on disk; a new one gets the name as given.
 TEST_F(PreparingTarget, ATargetIsCreatedUnderTheSpellingOfTheFileItReplaces) {
   struct Case {
-    Tool tool;
+    ExistenceTest exists;
     const char* existing;  // nullptr for none
     const char* target;
     std::vector<std::string> after;
   };
-  for (const Case& c : {Case{Tool::kDawdle, "keep.voc", "KEEP.VOC", {"keep.voc"}},
-                        {Tool::kReprise, "Keep.Voc", "KEEP.VOC", {"Keep.Voc"}},
-                        {Tool::kDawdle, "keep.voc", "SUB/KEEP.VOC", {"keep.voc"}},
-                        {Tool::kReprise, "keep.voc", "sub\\Keep.voc", {"keep.voc"}},
-                        {Tool::kDawdle, nullptr, "SUB/NEW.VOC", {"NEW.VOC"}},
-                        {Tool::kReprise, nullptr, "sub/New.voc", {"New.voc"}}}) {
+  for (const Case& c : {Case{AnyFileExists, "keep.voc", "KEEP.VOC", {"keep.voc"}},
+                        {VisibleFileExists, "Keep.Voc", "KEEP.VOC", {"Keep.Voc"}},
+                        {AnyFileExists, "keep.voc", "SUB/KEEP.VOC", {"keep.voc"}},
+                        {VisibleFileExists, "keep.voc", "sub\\Keep.voc", {"keep.voc"}},
+                        {AnyFileExists, nullptr, "SUB/NEW.VOC", {"NEW.VOC"}},
+                        {VisibleFileExists, nullptr, "sub/New.voc", {"New.voc"}}}) {
     std::filesystem::remove_all("sub");
     std::filesystem::create_directory("sub");
     if (c.existing) WriteFile(std::string("sub/") + c.existing, "old target");
-    target = PrepareTarget(c.tool, "song.voc", c.target);
+    target = PrepareTarget(c.exists, "song.voc", c.target);
     ASSERT_NE(target, kNoHandle) << c.target;
     EXPECT_EQ(FileLength(target), 0) << c.target;
     EXPECT_EQ(tool_test::Listing("sub"), c.after) << c.target;
@@ -164,9 +164,9 @@ TEST_F(PreparingTarget, ATargetIsCreatedUnderTheSpellingOfTheFileItReplaces) {
 
 TEST_F(PreparingTarget, ATargetThatIsTheSourceUnderAnotherNameTouchesNothing) {
   std::filesystem::create_symlink("song.voc", "link.voc");
-  for (Tool tool : {Tool::kDawdle, Tool::kReprise}) {
+  for (ExistenceTest exists : {AnyFileExists, VisibleFileExists}) {
     for (const char* name : {"SONG.VOC", "./Song.voc", "link.voc"}) {
-      target = PrepareTarget(tool, "song.voc", name);
+      target = PrepareTarget(exists, "song.voc", name);
       EXPECT_EQ(target, kNoHandle) << name;
       EXPECT_EQ(ReadFile("song.voc"), "source bytes") << name;
     }

@@ -4,13 +4,13 @@
 
 #include <cstdlib>
 
-#include "frame/tests/temp_directory.h"
+#include "frame/tests/file_helpers.h"
 
 namespace frame {
 namespace {
 
 using testing::ReadFile;
-using testing::TempDirectory;
+using tool_test::TempDirectory;
 using testing::WriteFile;
 
 VocHeader HeaderWithTimeConstant(std::uint8_t timeConstant, std::uint8_t pack = 0) {
@@ -49,7 +49,7 @@ TEST(PackedSource, IsAnyPackByteButZero) {
 
 class VocFiles : public ::testing::Test {
  protected:
-  FileHandle OpenSource(const std::string& content) {
+  FileHandle openSource(const std::string& content) {
     WriteFile(directory.path("source.voc"), content);
     return FileOpenForReading(directory.path("SOURCE.VOC"));
   }
@@ -58,7 +58,7 @@ class VocFiles : public ::testing::Test {
 
 TEST_F(VocFiles, TheHeaderRecordIsTheFirst32BytesAndTheSourceContinuesAfterThem) {
   VocHeader written = HeaderWithTimeConstant(165);
-  FileHandle source = OpenSource(AsText(written) + "\x01\x02");
+  FileHandle source = openSource(AsText(written) + "\x01\x02");
   VocHeader header;
   EXPECT_EQ(ReadVocHeader(source, header), 32);
   EXPECT_EQ(header, written);
@@ -69,7 +69,7 @@ TEST_F(VocFiles, TheHeaderRecordIsTheFirst32BytesAndTheSourceContinuesAfterThem)
 }
 
 TEST_F(VocFiles, AShortSourceLeavesTheMissingHeaderBytesAt128) {
-  FileHandle source = OpenSource(std::string(20, 'v'));
+  FileHandle source = openSource(std::string(20, 'v'));
   VocHeader header;
   EXPECT_EQ(ReadVocHeader(source, header), 20);
   for (std::size_t i = 0; i < header.size(); ++i) EXPECT_EQ(header[i], i < 20 ? 'v' : 128) << i;
@@ -84,7 +84,7 @@ TEST_F(VocFiles, ASourceThatCannotBeReadGivesMinusOne) {
 class Targets : public VocFiles {
  protected:
   // Writes a target as a run does: header, `samples` samples, terminator; then patches it.
-  std::string MakeTarget(std::int64_t samples) {
+  std::string makeTarget(std::int64_t samples) {
     std::string name = directory.path("target.voc");
     FileCreate(name);
     FileHandle target = FileOpen(name);
@@ -109,7 +109,7 @@ TEST_F(Targets, AKeptTargetCarriesItsSampleCountPlusTwoInBytes27To29) {
     std::uint8_t length[3];
   };
   for (Case c : {Case{1000, {0xEA, 0x03, 0x00}}, {0, {0x02, 0x00, 0x00}}}) {
-    std::string target = ReadFile(MakeTarget(c.samples));
+    std::string target = ReadFile(makeTarget(c.samples));
     ASSERT_EQ(std::int64_t(target.size()), c.samples + 33);
     std::string expected = AsText(header);
     std::copy(std::begin(c.length), std::end(c.length), expected.begin() + kBlockLengthOffset);
@@ -138,7 +138,7 @@ TEST_F(Targets, ThePatchNeverWritesThroughALinkPlantedAtTheTargetsName) {
 
 TEST_F(Targets, ATargetOfExactlyTheLimitStaysOneBlock) {
   constexpr std::int64_t kSamples = 0xFFFFFD;
-  std::string target = ReadFile(MakeTarget(kSamples));
+  std::string target = ReadFile(makeTarget(kSamples));
   ASSERT_EQ(std::int64_t(target.size()), 16777246);
   EXPECT_EQ(target.substr(kBlockLengthOffset, 3), "\xFF\xFF\xFF");
   EXPECT_EQ(std::uint8_t(target[target.size() - 2]), SampleAt(kSamples - 1));
@@ -155,7 +155,7 @@ std::string DecodeWithSox(const std::string& voc, const std::string& raw) {
 TEST_F(Targets, SamplesBeyondTheLimitFollowInContinuationBlocksThatSoxReadsWhole) {
   constexpr std::int64_t kFirstBlockSamples = 0xFFFFFD;
   constexpr std::int64_t kSamples = kFirstBlockSamples + 0xFFFFFF + 1000;
-  std::string target = ReadFile(MakeTarget(kSamples));
+  std::string target = ReadFile(makeTarget(kSamples));
 
   ASSERT_EQ(std::int64_t(target.size()), kSamples + 33 + 2 * 4);
   EXPECT_EQ(target.substr(kBlockLengthOffset, 3), "\xFF\xFF\xFF");
@@ -176,7 +176,7 @@ TEST_F(Targets, SamplesBeyondTheLimitFollowInContinuationBlocksThatSoxReadsWhole
 
 TEST_F(Targets, OneSampleBeyondTheLimitGetsAContinuationBlockOfItsOwn) {
   constexpr std::int64_t kSamples = 0xFFFFFE;
-  std::string target = ReadFile(MakeTarget(kSamples));
+  std::string target = ReadFile(makeTarget(kSamples));
   ASSERT_EQ(std::int64_t(target.size()), kSamples + 33 + 4);
   EXPECT_EQ(target.substr(kBlockLengthOffset, 3), "\xFF\xFF\xFF");
   EXPECT_EQ(target.substr(target.size() - 6), std::string("\x02\x01\x00\x00", 4) +

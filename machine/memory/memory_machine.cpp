@@ -16,7 +16,7 @@ void ScriptedInput::addKeys(const std::vector<KeyCode>& keys) {
 }
 
 void ScriptedInput::addText(const std::string& text) {
-  for (char c : text) addKey(charKey(c));
+  for (char c : text) addKey(CharKey(c));
 }
 
 void ScriptedInput::addMouse(MouseEvent event, unsigned atPoll) {
@@ -80,7 +80,7 @@ void RecordingSpeaker::off() {
 std::string MemoryMachine::rowText(int row) const {
   std::string text;
   for (int column = 0; column < VideoMemory::kColumns; ++column) {
-    text += cp437ToUtf8(video.at(column, row).character);
+    text += Cp437ToUtf8(video.at(column, row).character);
   }
   return text;
 }

@@ -19,11 +19,11 @@ constexpr std::chrono::milliseconds kWriteInterval{5};
 constexpr unsigned kLatencyMicroseconds = 50000;
 constexpr std::int16_t kAmplitude = 6000;
 
-void silentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 // The default playback device set up for 16-bit mono, or null where there is none.
-snd_pcm_t* openDevice() {
-  snd_lib_error_set_handler(silentAlsaError);
+snd_pcm_t* OpenDevice() {
+  snd_lib_error_set_handler(SilentAlsaError);
   snd_pcm_t* device = nullptr;
   if (snd_pcm_open(&device, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
     return nullptr;
@@ -39,7 +39,7 @@ snd_pcm_t* openDevice() {
 
 class SoundStream {
  public:
-  SoundStream() : device_(openDevice()), renderer_(AlsaSpeaker::kSampleRate, kAmplitude) {}
+  SoundStream() : device_(OpenDevice()), renderer_(AlsaSpeaker::kSampleRate, kAmplitude) {}
   ~SoundStream() {
     if (device_) snd_pcm_close(device_);
   }
@@ -83,7 +83,7 @@ class SoundStream {
 };
 
 // A sound card, or an ALSA configuration that may lead to a file or a sound server.
-bool soundDeviceMayExist() {
+bool SoundDeviceMayExist() {
   namespace fs = std::filesystem;
   std::error_code ignored;
   const char* home = std::getenv("HOME");
@@ -94,7 +94,7 @@ bool soundDeviceMayExist() {
 
 }  // namespace
 
-AlsaSpeaker::AlsaSpeaker() : deviceMayExist_(soundDeviceMayExist()) {}
+AlsaSpeaker::AlsaSpeaker() : deviceMayExist_(SoundDeviceMayExist()) {}
 
 AlsaSpeaker::~AlsaSpeaker() {
   if (!thread_.joinable()) return;

@@ -29,7 +29,7 @@ constexpr int kSteadyBlock = 2;
 constexpr int kSteadyUnderline = 4;
 
 // The text broken into lines of at most `width` characters at blanks.
-std::vector<std::string> wrapWords(const std::string& text, int width) {
+std::vector<std::string> WrapWords(const std::string& text, int width) {
   std::vector<std::string> lines(1);
   std::istringstream words(text);
   for (std::string word; words >> word;) {
@@ -60,12 +60,12 @@ CursesScreen::CursesScreen(const VideoMemory& video, int fd, bool unicode)
   curses_ = std::make_unique<Curses>(Curses{screen, output});
   typeahead(-1);  // the keys are read elsewhere; curses must not look at the input
   if (has_colors()) start_color();
-  alternateScreen_ = !terminfoString("smcup").empty() && !terminfoString("rmcup").empty();
-  if (!terminfoString("Ss", kSteadyBlock).empty()) {
-    shapeSequences_ = {terminfoString("Ss", kSteadyUnderline), terminfoString("Ss", kSteadyBlock)};
+  alternateScreen_ = !TerminfoString("smcup").empty() && !TerminfoString("rmcup").empty();
+  if (!TerminfoString("Ss", kSteadyBlock).empty()) {
+    shapeSequences_ = {TerminfoString("Ss", kSteadyUnderline), TerminfoString("Ss", kSteadyBlock)};
   }
-  afterLeaving_ = (shapeSequences_[0].empty() ? "" : terminfoString("Se")) +
-                  (alternateScreen_ ? "" : terminfoString("clear"));
+  afterLeaving_ = (shapeSequences_[0].empty() ? "" : TerminfoString("Se")) +
+                  (alternateScreen_ ? "" : TerminfoString("clear"));
   showCursorLook(CursorLook{});
 }
 
@@ -116,9 +116,11 @@ void CursesScreen::resume() {
   forgetShown();
 }
 
-std::string CursesScreen::restoreSequence() const {
-  return terminfoString("sgr0") + terminfoString("cnorm") +
-         (alternateScreen_ ? terminfoString("rmcup") : "") + afterLeaving_;
+UndoStep CursesScreen::undoStep() {
+  return {.fd = fd_,
+          .bytes = TerminfoString("sgr0") + TerminfoString("cnorm") +
+                   (alternateScreen_ ? TerminfoString("rmcup") : "") + afterLeaving_,
+          .normalUndo = [this] { suspend(); }};
 }
 
 void CursesScreen::forgetShown() {
@@ -152,7 +154,7 @@ bool CursesScreen::drawChangedCells() {
 
 void CursesScreen::drawCell(int column, int row, const Cell& cell) {
   wchar_t text[2] = {glyphs_.glyph(cell.character), L'\0'};
-  bool bold = terminalColours(cell.attribute, COLORS).bold;
+  bool bold = TerminalColoursOf(cell.attribute, COLORS).bold;
   cchar_t styled;
   setcchar(&styled, text, bold ? A_BOLD : A_NORMAL, pairFor(cell.attribute), nullptr);
   mvwadd_wch(stdscr, row, column, &styled);
@@ -161,7 +163,7 @@ void CursesScreen::drawCell(int column, int row, const Cell& cell) {
 short CursesScreen::pairFor(std::uint8_t attribute) {
   if (!has_colors()) return 0;
   if (pairs_[attribute] == 0 && nextPair_ < COLOR_PAIRS) {
-    TerminalColours colours = terminalColours(attribute, COLORS);
+    TerminalColours colours = TerminalColoursOf(attribute, COLORS);
     init_pair(nextPair_, colours.foreground, colours.background);
     pairs_[attribute] = nextPair_++;
   }
@@ -198,7 +200,7 @@ void CursesScreen::showSizeMessage() {
   text << "This program needs a terminal of at least " << kColumns << " x " << kRows
        << " characters; this one has " << COLS << " x " << LINES << ". Please make it larger.";
   erase();
-  std::vector<std::string> lines = wrapWords(text.str(), COLS);
+  std::vector<std::string> lines = WrapWords(text.str(), COLS);
   for (int row = 0; row < int(lines.size()) && row < LINES; ++row) {
     mvwaddnstr(stdscr, row, 0, lines[row].c_str(), COLS);
   }

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "machine/terminal/glyphs.h"
+#include "machine/terminal/undo_step.h"
 #include "machine/video_memory.h"
 
 namespace machine {
@@ -36,8 +37,9 @@ class CursesScreen {
   void suspend();
   // Takes the terminal again; the next showing draws every cell.
   void resume();
-  // The bytes that leave the screen as `suspend` does, for a restore that cannot use curses.
-  std::string restoreSequence() const;
+  // How taking the screen is undone: by `suspend`, and where curses cannot be used, by the
+  // bytes that leave the screen as `suspend` does.
+  UndoStep undoStep();
 
  private:
   struct Curses;

@@ -1,6 +1,6 @@
-// The armed state lives in static storage with a fixed-size byte buffer, so the restore
-// needs no allocation; an atomic flag says whether it is armed and is cleared before the
-// restore runs, so that it runs once.
+// The armed steps live in static storage, their bytes side by side in one fixed buffer, so
+// the restore needs no allocation; an atomic flag says whether they are armed and is cleared
+// before the restore runs, so that it runs once.
 #include "machine/terminal/emergency_restore.h"
 
 #include <unistd.h>
@@ -16,57 +16,76 @@
 namespace machine {
 namespace {
 
-struct ArmedRestore {
-  char bytes[512];
+struct ArmedStep {
+  int fd = -1;
+  const char* bytes = nullptr;
   std::size_t length = 0;
-  int outputFd = -1;
   int modesFd = -1;
   bool haveModes = false;
   termios modes{};
+};
+
+struct ArmedRestore {
+  char bytes[kEmergencyBytes];
+  ArmedStep steps[kEmergencySteps];
+  std::size_t count = 0;
 };
 
 ArmedRestore armed;
 std::atomic<bool> isArmed{false};
 std::terminate_handler previousTerminate = nullptr;
 
-void restoreThenTerminate() {
-  emergencyCleanup();
+void RestoreThenTerminate() {
+  EmergencyCleanup();
   if (previousTerminate) previousTerminate();
   std::abort();
 }
 
 }  // namespace
 
-void armEmergencyRestore(std::string_view bytes, int outputFd, int modesFd, const termios* modes) {
+void ArmEmergencyRestore(std::span<const UndoStep> steps) {
   isArmed = false;
-  armed.length = std::min(bytes.size(), sizeof armed.bytes);
-  std::copy_n(bytes.data(), armed.length, armed.bytes);
-  armed.outputFd = outputFd;
-  armed.modesFd = modesFd;
-  armed.haveModes = modes != nullptr;
-  if (modes) armed.modes = *modes;
+  std::size_t used = 0;
+  armed.count = std::min(steps.size(), kEmergencySteps);
+  for (std::size_t index = 0; index < armed.count; ++index) {
+    const UndoStep& step = steps[index];
+    ArmedStep& kept = armed.steps[index];
+    kept.fd = step.fd;
+    kept.bytes = armed.bytes + used;
+    kept.length = std::min(step.bytes.size(), kEmergencyBytes - used);
+    std::copy_n(step.bytes.data(), kept.length, armed.bytes + used);
+    used += kept.length;
+    kept.modesFd = step.modesFd;
+    kept.haveModes = step.modes.has_value();
+    if (step.modes) kept.modes = *step.modes;
+  }
   isArmed = true;
 }
 
-void disarmEmergencyRestore() { isArmed = false; }
+void DisarmEmergencyRestore() { isArmed = false; }
 
-void emergencyRestore() {
+void EmergencyRestore() {
   if (!isArmed.exchange(false)) return;
-  // A terminal that takes no output cannot be helped, so the result is not looked at.
-  [[maybe_unused]] ssize_t written = write(armed.outputFd, armed.bytes, armed.length);
-  if (armed.haveModes) tcsetattr(armed.modesFd, TCSANOW, &armed.modes);
+  for (std::size_t index = armed.count; index-- > 0;) {
+    const ArmedStep& step = armed.steps[index];
+    if (step.length > 0) {
+      // A terminal that takes no output cannot be helped, so the result is not looked at.
+      [[maybe_unused]] ssize_t written = write(step.fd, step.bytes, step.length);
+    }
+    if (step.haveModes) tcsetattr(step.modesFd, TCSANOW, &step.modes);
+  }
 }
 
-void emergencyCleanup() {
-  deleteUnfinishedFile();
-  emergencyRestore();
+void EmergencyCleanup() {
+  DeleteUnfinishedFile();
+  EmergencyRestore();
 }
 
-void installEmergencyExits() {
+void InstallEmergencyExits() {
   static std::once_flag installed;
   std::call_once(installed, [] {
-    previousTerminate = std::set_terminate(restoreThenTerminate);
-    std::atexit(emergencyCleanup);
+    previousTerminate = std::set_terminate(RestoreThenTerminate);
+    std::atexit(EmergencyCleanup);
   });
 }
 

@@ -1,26 +1,31 @@
 // A last-resort restore of the terminal for the ways out that skip the normal one: a second
 // ending signal (the handler restores and exits at once), a fatal signal, std::terminate and
-// std::exit. It writes bytes prepared while the terminal was set up and puts the saved
-// terminal modes back, using only calls that are safe in a signal handler. It does nothing
-// unless armed, and the normal restore disarms it first. The same ways out delete the
-// unfinished file (see machine/unfinished_file.h).
+// std::exit. It undoes the steps it was armed with (see TerminalUndo), the last first, by
+// writing their bytes and putting their terminal modes back, using only calls that are safe
+// in a signal handler. It does nothing unless armed, and the normal restore disarms it
+// first. The same ways out delete the unfinished file (see machine/unfinished_file.h).
 #pragma once
 
-#include <termios.h>
+#include <cstddef>
+#include <span>
 
-#include <string_view>
+#include "machine/terminal/undo_step.h"
 
 namespace machine {
 
-// Keeps the bytes that undo the screen's modes and, when `modes` is given, the terminal
-// modes to put back on `modesFd`.
-void armEmergencyRestore(std::string_view bytes, int outputFd, int modesFd, const termios* modes);
-void disarmEmergencyRestore();
+// The room for armed steps, fixed: at most so many steps, and so many bytes of them in all.
+inline constexpr std::size_t kEmergencySteps = 8;
+inline constexpr std::size_t kEmergencyBytes = 512;
+
+// Keeps a copy of the steps, given in the order they were made, in place of those armed
+// before; what does not fit the room is left out.
+void ArmEmergencyRestore(std::span<const UndoStep> steps);
+void DisarmEmergencyRestore();
 // Safe in a signal handler.
-void emergencyRestore();
+void EmergencyRestore();
 // Deletes the unfinished file and restores the terminal. Safe in a signal handler.
-void emergencyCleanup();
-// Makes std::terminate and std::exit run emergencyCleanup first; once per process.
-void installEmergencyExits();
+void EmergencyCleanup();
+// Makes std::terminate and std::exit run EmergencyCleanup first; once per process.
+void InstallEmergencyExits();
 
 }  // namespace machine

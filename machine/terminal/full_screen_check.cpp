@@ -13,14 +13,14 @@ constexpr const char* kAdvice =
 
 }  // namespace
 
-std::string whyNotFullScreen(int fd) {
+std::string WhyNotFullScreen(int fd) {
   const char* type = std::getenv("TERM");
   if (type == nullptr || *type == '\0') {
     return std::string("the terminal type is not set (TERM is empty or unset)") + kAdvice;
   }
   std::string named = std::string("the terminal type TERM=") + type;
   TerminfoEntry entry(fd);
-  if (entry.loaded() && !terminfoString("cup").empty()) return "";
+  if (entry.loaded() && !TerminfoString("cup").empty()) return "";
   if (entry.loaded() || entry.hardCopy()) return named + " cannot address the cursor" + kAdvice;
   return named + " is not known here" + kAdvice;
 }

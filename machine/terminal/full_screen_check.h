@@ -9,6 +9,6 @@ namespace machine {
 
 // Why the terminal on `fd` cannot draw a full screen, with what to set instead; empty when
 // it can.
-std::string whyNotFullScreen(int fd);
+std::string WhyNotFullScreen(int fd);
 
 }  // namespace machine

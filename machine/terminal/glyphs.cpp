@@ -13,7 +13,7 @@ constexpr std::uint8_t kBoxFirst = 0xB0;
 constexpr std::string_view kBoxStandIns =
     "###|++++++|+++++++++-++++++++=+++++++++++++#####";
 
-wchar_t asciiStandIn(std::uint8_t character) {
+wchar_t AsciiStandIn(std::uint8_t character) {
   if (character >= 0x20 && character < 0x7F) return character;
   if (character == 0 || character == 0xFF) return L' ';
   if (character >= kBoxFirst && character - kBoxFirst < int(kBoxStandIns.size())) {
@@ -27,7 +27,7 @@ wchar_t asciiStandIn(std::uint8_t character) {
 GlyphTable::GlyphTable(bool unicode) {
   for (int character = 0; character < 256; ++character) {
     auto code = std::uint8_t(character);
-    glyphs_[code] = unicode ? wchar_t(cp437ToUnicode(code)) : asciiStandIn(code);
+    glyphs_[code] = unicode ? wchar_t(Cp437ToUnicode(code)) : AsciiStandIn(code);
   }
 }
 

@@ -34,15 +34,15 @@ constexpr std::array<std::pair<char, KeyCode>, 5> kControlKeys = {{
     {'\b', key::kBackspace},
 }};
 
-KeyCode plainKey(char byte) {
+KeyCode PlainKey(char byte) {
   for (const auto& [control, code] : kControlKeys) {
     if (byte == control) return code;
   }
-  return charKey(byte);
+  return CharKey(byte);
 }
 
 // The BIOS scan code of Alt with a letter, by keyboard row; 0 for anything else.
-std::uint8_t altScanCode(char letter) {
+std::uint8_t AltScanCode(char letter) {
   struct Row {
     std::string_view letters;
     std::uint8_t firstScan;
@@ -57,14 +57,14 @@ std::uint8_t altScanCode(char letter) {
 }
 
 // A mouse report as a left-button event; other buttons and the wheel give nothing.
-std::optional<MouseEvent> leftButtonEvent(int code, int column, int row, bool released) {
+std::optional<MouseEvent> LeftButtonEvent(int code, int column, int row, bool released) {
   constexpr int kWheel = 64;
   constexpr int kButtonBits = 3;
   if ((code & kWheel) != 0 || (code & kButtonBits) != 0) return std::nullopt;
   return MouseEvent{column, row, !released};
 }
 
-Recognition fromTable(std::string_view text, const KeySequenceTable& sequences) {
+Recognition FromTable(std::string_view text, const KeySequenceTable& sequences) {
   Recognition found{Recognition::kUnknown};
   for (const KeySequence& sequence : sequences) {
     if (text.starts_with(sequence.bytes) && sequence.bytes.size() > found.length) {
@@ -77,7 +77,7 @@ Recognition fromTable(std::string_view text, const KeySequenceTable& sequences) 
 }
 
 // Three decimal numbers separated by semicolons, and nothing else.
-bool parseThreeNumbers(std::string_view text, std::array<int, 3>& numbers) {
+bool ParseThreeNumbers(std::string_view text, std::array<int, 3>& numbers) {
   const char* cursor = text.data();
   const char* stop = text.data() + text.size();
   for (std::size_t index = 0; index < numbers.size(); ++index) {
@@ -90,22 +90,22 @@ bool parseThreeNumbers(std::string_view text, std::array<int, 3>& numbers) {
 }
 
 // "ESC [ < code ; column ; row M" (pressed or dragged) or "... m" (released), 1-based cells.
-Recognition sgrMouse(std::string_view text) {
+Recognition SgrMouse(std::string_view text) {
   constexpr std::size_t kStart = 3;
   std::size_t end = text.find_first_not_of("0123456789;", kStart);
   if (end == std::string_view::npos) return {Recognition::kIncomplete};
   std::array<int, 3> numbers{};
   char last = text[end];
   if (last < 0x40 || last >= 0x7f) return {Recognition::kUnknown};
-  if ((last != 'M' && last != 'm') || !parseThreeNumbers(text.substr(kStart, end - kStart), numbers)) {
+  if ((last != 'M' && last != 'm') || !ParseThreeNumbers(text.substr(kStart, end - kStart), numbers)) {
     return {Recognition::kDropped, end + 1};
   }
   return {Recognition::kMouse, end + 1, 0,
-          leftButtonEvent(numbers[0], numbers[1] - 1, numbers[2] - 1, last == 'm')};
+          LeftButtonEvent(numbers[0], numbers[1] - 1, numbers[2] - 1, last == 'm')};
 }
 
 // "ESC [ M b x y", each of the three a byte offset by 32 (cells counted from 1).
-Recognition x10Mouse(std::string_view text) {
+Recognition X10Mouse(std::string_view text) {
   constexpr std::size_t kLength = 6;
   if (text.size() < kLength) return {Recognition::kIncomplete};
   int code = std::uint8_t(text[3]) - 32;
@@ -113,11 +113,11 @@ Recognition x10Mouse(std::string_view text) {
   int row = std::uint8_t(text[5]) - 33;
   bool released = (code & 3) == 3;
   return {Recognition::kMouse, kLength, 0,
-          leftButtonEvent(released ? code & ~3 : code, column, row, released)};
+          LeftButtonEvent(released ? code & ~3 : code, column, row, released)};
 }
 
 // A CSI (ESC [ parameters final) or SS3 (ESC O final) sequence that no table names.
-Recognition controlSequence(std::string_view text) {
+Recognition ControlSequence(std::string_view text) {
   if (text[1] == 'O') {
     if (text.size() < 3) return {Recognition::kIncomplete};
     return {text[2] >= 0x20 && text[2] < 0x7f ? Recognition::kDropped : Recognition::kUnknown, 3};
@@ -130,24 +130,24 @@ Recognition controlSequence(std::string_view text) {
   return {Recognition::kIncomplete};
 }
 
-Recognition recognizeEscape(std::string_view text, const KeySequenceTable& sequences) {
+Recognition RecognizeEscape(std::string_view text, const KeySequenceTable& sequences) {
   if (text.size() == 1) return {Recognition::kIncomplete};
-  Recognition table = fromTable(text, sequences);
+  Recognition table = FromTable(text, sequences);
   if (table.kind != Recognition::kUnknown) return table;
-  if (text.starts_with("\x1b[<")) return sgrMouse(text);
-  if (text.starts_with("\x1b[M")) return x10Mouse(text);
-  if (text[1] == '[' || text[1] == 'O') return controlSequence(text);
-  if (std::uint8_t scan = altScanCode(text[1])) return {Recognition::kKey, 2, extendedKey(scan)};
+  if (text.starts_with("\x1b[<")) return SgrMouse(text);
+  if (text.starts_with("\x1b[M")) return X10Mouse(text);
+  if (text[1] == '[' || text[1] == 'O') return ControlSequence(text);
+  if (std::uint8_t scan = AltScanCode(text[1])) return {Recognition::kKey, 2, ExtendedKey(scan)};
   return {Recognition::kUnknown};
 }
 
 // A UTF-8 character as its code page 437 key; characters the code page lacks are dropped.
-std::size_t decodeUtf8(std::string_view text, bool final, DecodedInput out) {
-  const Utf8Character character = firstUtf8Character(text);
+std::size_t DecodeUtf8(std::string_view text, bool final, DecodedInput out) {
+  const Utf8Character character = FirstUtf8Character(text);
   if (character.kind == Utf8Character::kIncomplete) return final ? 1 : 0;
   if (character.kind == Utf8Character::kInvalid) return 1;
-  if (std::uint8_t code = unicodeToCp437(character.codePoint)) {
-    out.keys.push_back(charKey(char(code)));
+  if (std::uint8_t code = UnicodeToCp437(character.codePoint)) {
+    out.keys.push_back(CharKey(char(code)));
   }
   return character.length;
 }
@@ -175,9 +175,9 @@ void KeyDecoder::consume(bool final, DecodedInput out) {
     if (text[0] == kEsc) {
       used = decodeEscape(text, final, out);
     } else if (std::uint8_t(text[0]) >= 0x80) {
-      used = decodeUtf8(text, final, out);
+      used = DecodeUtf8(text, final, out);
     } else {
-      out.keys.push_back(plainKey(text[0]));
+      out.keys.push_back(PlainKey(text[0]));
     }
     if (used == 0) break;
     position += used;
@@ -186,14 +186,14 @@ void KeyDecoder::consume(bool final, DecodedInput out) {
 }
 
 std::size_t KeyDecoder::decodeEscape(std::string_view text, bool final, DecodedInput out) const {
-  Recognition found = recognizeEscape(text, sequences_);
+  Recognition found = RecognizeEscape(text, sequences_);
   // Longer than any sequence a terminal sends, complete or not, it is no sequence: the ESC is
   // the ESC key and what follows is typed, however the bytes were split when they arrived.
   std::size_t extent = found.kind == Recognition::kIncomplete ? text.size() : found.length;
   if (extent > kLongestSequence) found = {Recognition::kUnknown};
   if (found.kind == Recognition::kIncomplete && !final) return 0;
   if (found.kind == Recognition::kIncomplete && text.size() == 2) {
-    found = {Recognition::kKey, 2, extendedKey(altScanCode(text[1]))};
+    found = {Recognition::kKey, 2, ExtendedKey(AltScanCode(text[1]))};
     if (found.key == 0) found = {Recognition::kUnknown};
   }
   if (found.kind == Recognition::kKey) out.keys.push_back(found.key);

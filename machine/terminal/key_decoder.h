@@ -36,7 +36,7 @@ class KeyDecoder {
   // Longer than every key sequence and mouse report a terminal sends.
   static constexpr std::size_t kLongestSequence = 32;
 
-  explicit KeyDecoder(KeySequenceTable sequences = xtermKeySequences());
+  explicit KeyDecoder(KeySequenceTable sequences = XtermKeySequences());
 
   // Decodes `bytes`, which arrived at `now`, after whatever was held back. Call it with no
   // bytes to let time pass, so that a held ESC becomes a key once its wait is over.

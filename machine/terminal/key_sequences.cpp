@@ -25,25 +25,25 @@ constexpr std::array kTerminfoKeys = {
     NamedKey{"kpp", key::kPageUp},      NamedKey{"knp", key::kPageDown},
     NamedKey{"kcbt", key::kShiftTab},   NamedKey{"kLFT5", key::kCtrlLeft},
     NamedKey{"kRIT5", key::kCtrlRight}, NamedKey{"kEND5", key::kCtrlEnd},
-    NamedKey{"kf1", key::function(1)},  NamedKey{"kf2", key::function(2)},
-    NamedKey{"kf3", key::function(3)},  NamedKey{"kf4", key::function(4)},
-    NamedKey{"kf5", key::function(5)},  NamedKey{"kf6", key::function(6)},
-    NamedKey{"kf7", key::function(7)},  NamedKey{"kf8", key::function(8)},
-    NamedKey{"kf9", key::function(9)},  NamedKey{"kf10", key::function(10)},
+    NamedKey{"kf1", key::Function(1)},  NamedKey{"kf2", key::Function(2)},
+    NamedKey{"kf3", key::Function(3)},  NamedKey{"kf4", key::Function(4)},
+    NamedKey{"kf5", key::Function(5)},  NamedKey{"kf6", key::Function(6)},
+    NamedKey{"kf7", key::Function(7)},  NamedKey{"kf8", key::Function(8)},
+    NamedKey{"kf9", key::Function(9)},  NamedKey{"kf10", key::Function(10)},
 };
 
-void addTerminfoKeys(KeySequenceTable& table) {
+void AddTerminfoKeys(KeySequenceTable& table) {
   TerminfoEntry entry(STDIN_FILENO);
   if (!entry.loaded()) return;
   for (const NamedKey& named : kTerminfoKeys) {
-    std::string bytes = terminfoString(named.capability);
+    std::string bytes = TerminfoString(named.capability);
     if (bytes.size() > 1 && bytes[0] == '\x1b') table.push_back({bytes, named.key});
   }
 }
 
 }  // namespace
 
-KeySequenceTable xtermKeySequences() {
+KeySequenceTable XtermKeySequences() {
   return {
       {"\x1b[A", key::kUp},          {"\x1bOA", key::kUp},
       {"\x1b[B", key::kDown},        {"\x1bOB", key::kDown},
@@ -59,22 +59,22 @@ KeySequenceTable xtermKeySequences() {
       {"\x1b[1;5C", key::kCtrlRight}, {"\x1b[1;5F", key::kCtrlEnd},
       {"\x1b[4;5~", key::kCtrlEnd},  {"\x1b[8^", key::kCtrlEnd},
       {"\x1bOd", key::kCtrlLeft},    {"\x1bOc", key::kCtrlRight},
-      {"\x1bOP", key::function(1)},  {"\x1b[11~", key::function(1)},
-      {"\x1bOQ", key::function(2)},  {"\x1b[12~", key::function(2)},
-      {"\x1bOR", key::function(3)},  {"\x1b[13~", key::function(3)},
-      {"\x1bOS", key::function(4)},  {"\x1b[14~", key::function(4)},
-      {"\x1b[15~", key::function(5)}, {"\x1b[17~", key::function(6)},
-      {"\x1b[18~", key::function(7)}, {"\x1b[19~", key::function(8)},
-      {"\x1b[20~", key::function(9)}, {"\x1b[21~", key::function(10)},
-      {"\x1b[[A", key::function(1)}, {"\x1b[[B", key::function(2)},
-      {"\x1b[[C", key::function(3)}, {"\x1b[[D", key::function(4)},
-      {"\x1b[[E", key::function(5)},
+      {"\x1bOP", key::Function(1)},  {"\x1b[11~", key::Function(1)},
+      {"\x1bOQ", key::Function(2)},  {"\x1b[12~", key::Function(2)},
+      {"\x1bOR", key::Function(3)},  {"\x1b[13~", key::Function(3)},
+      {"\x1bOS", key::Function(4)},  {"\x1b[14~", key::Function(4)},
+      {"\x1b[15~", key::Function(5)}, {"\x1b[17~", key::Function(6)},
+      {"\x1b[18~", key::Function(7)}, {"\x1b[19~", key::Function(8)},
+      {"\x1b[20~", key::Function(9)}, {"\x1b[21~", key::Function(10)},
+      {"\x1b[[A", key::Function(1)}, {"\x1b[[B", key::Function(2)},
+      {"\x1b[[C", key::Function(3)}, {"\x1b[[D", key::Function(4)},
+      {"\x1b[[E", key::Function(5)},
   };
 }
 
-KeySequenceTable terminalKeySequences() {
-  KeySequenceTable table = xtermKeySequences();
-  addTerminfoKeys(table);
+KeySequenceTable TerminalKeySequences() {
+  KeySequenceTable table = XtermKeySequences();
+  AddTerminfoKeys(table);
   return table;
 }
 

@@ -18,11 +18,11 @@ struct KeySequence {
 using KeySequenceTable = std::vector<KeySequence>;
 
 // The sequences every terminal emulator in common use sends.
-KeySequenceTable xtermKeySequences();
+KeySequenceTable XtermKeySequences();
 
 // The key strings of the terminfo entry named by TERM (including the extended names kLFT5,
 // kRIT5 and kEND5), added to the built-in table; the built-in table alone when TERM names
 // no entry.
-KeySequenceTable terminalKeySequences();
+KeySequenceTable TerminalKeySequences();
 
 }  // namespace machine

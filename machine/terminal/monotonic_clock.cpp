@@ -21,7 +21,7 @@ void MonotonicClock::sleepUntilNextTick() {
     TimePoint now = std::chrono::steady_clock::now();
     if (tickAt(now) != start) return;
     auto left = std::chrono::ceil<std::chrono::microseconds>(tickStart(start + 1) - now);
-    waitReadable(-1, left);
+    WaitReadable(-1, left);
     hook_.onPoll();  // a signal may have ended the wait
   }
 }

@@ -17,6 +17,6 @@ struct TerminalColours {
   bool operator==(const TerminalColours&) const = default;
 };
 
-TerminalColours terminalColours(std::uint8_t attribute, int colourCount);
+TerminalColours TerminalColoursOf(std::uint8_t attribute, int colourCount);
 
 }  // namespace machine

@@ -33,9 +33,9 @@ std::atomic<bool> suspendAsked{false};
 struct sigaction previousActions[NSIG];
 bool installed[NSIG];
 
-void onStopSignal(int signalNumber) {
+void OnStopSignal(int signalNumber) {
   if (stopSignals.fetch_add(1) > 0) {
-    emergencyCleanup();
+    EmergencyCleanup();
     _exit(128 + signalNumber);
   }
   firstStopSignal = signalNumber;
@@ -43,18 +43,18 @@ void onStopSignal(int signalNumber) {
 
 // The fault is raised again under the handling it had before; a fault of the hardware
 // happens again when the handler returns to the instruction that caused it.
-void onFault(int signalNumber) {
-  emergencyCleanup();
+void OnFault(int signalNumber) {
+  EmergencyCleanup();
   sigaction(signalNumber, &previousActions[signalNumber], nullptr);
   raise(signalNumber);
 }
 
-void onResize(int) { resized = true; }
+void OnResize(int) { resized = true; }
 
-void onSuspend(int) { suspendAsked = true; }
+void OnSuspend(int) { suspendAsked = true; }
 
 // Installs the handler (or SIG_IGN) unless the signal came in ignored.
-void install(int signalNumber, void (*handler)(int)) {
+void Install(int signalNumber, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
@@ -63,8 +63,8 @@ void install(int signalNumber, void (*handler)(int)) {
   installed[signalNumber] = sigaction(signalNumber, &action, nullptr) == 0;
 }
 
-void installAll(std::initializer_list<int> signalNumbers, void (*handler)(int)) {
-  for (int signalNumber : signalNumbers) install(signalNumber, handler);
+void InstallAll(std::initializer_list<int> signalNumbers, void (*handler)(int)) {
+  for (int signalNumber : signalNumbers) Install(signalNumber, handler);
 }
 
 }  // namespace
@@ -75,15 +75,15 @@ SignalLatch::SignalLatch(bool watchTerminal) {
   stopRaised = false;
   resized = false;
   suspendAsked = false;
-  installAll(kStopSignals, onStopSignal);
+  InstallAll(kStopSignals, OnStopSignal);
   for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
-    install(signalNumber, onStopSignal);
+    Install(signalNumber, OnStopSignal);
   }
-  installAll(kIgnoredSignals, SIG_IGN);
-  installAll(kFaultSignals, onFault);
+  InstallAll(kIgnoredSignals, SIG_IGN);
+  InstallAll(kFaultSignals, OnFault);
   if (watchTerminal) {
-    install(SIGWINCH, onResize);
-    install(SIGTSTP, onSuspend);
+    Install(SIGWINCH, OnResize);
+    Install(SIGTSTP, OnSuspend);
   }
 }
 

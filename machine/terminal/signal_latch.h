@@ -5,7 +5,7 @@
 //   alarms and the real-time signals) are only recorded: the program's next poll or wait
 //   raises Interrupted for the first one, once, so the tool ends through its own cleanup.
 //   A second one means the program did not stop in time: its handler deletes the
-//   unfinished file, restores the terminal (emergencyCleanup) and exits at once with 128 +
+//   unfinished file, restores the terminal (EmergencyCleanup) and exits at once with 128 +
 //   the signal number.
 // - SIGPIPE and SIGXFSZ are ignored, so that a write to a closed pipe or past the file-size
 //   limit fails as a write and the tool reports it, instead of the process dying unseen.

@@ -27,7 +27,7 @@ void TerminalInput::collect(std::deque<KeyCode>& keys, std::deque<MouseEvent>& m
 
 void TerminalInput::idle(std::chrono::microseconds limit) {
   hook_.beforeWait();
-  waitReadable(ended_ ? -1 : fd_, waitLimit(limit));
+  WaitReadable(ended_ ? -1 : fd_, waitLimit(limit));
   nextRead_ = {};
 }
 
@@ -36,7 +36,7 @@ void TerminalInput::readAvailable(TimePoint now, DecodedInput out) {
   std::size_t budget = kBytesPerLook;
   decoder_.decode({}, now, out);  // a held ESC whose wait is over is the ESC key
   while (!ended_ && budget > 0 && roomIn(out) > 0 &&
-         waitReadable(fd_, std::chrono::microseconds(0))) {
+         WaitReadable(fd_, std::chrono::microseconds(0))) {
     std::size_t count = readOnce(block, std::min(roomIn(out), budget));
     decoder_.decode(std::string_view(block, count), now, out);
     budget -= std::max<std::size_t>(count, 1);

@@ -19,24 +19,24 @@
 namespace machine {
 namespace {
 
-bool setLocaleFirst() {
+bool SetLocaleFirst() {
   std::setlocale(LC_CTYPE, "");
-  installEmergencyExits();
+  InstallEmergencyExits();
   return true;
 }
 
 // The terminal's own key strings when the keys come from it; the common forms for a script.
-KeySequenceTable keySequencesFor(const TerminalSession& session) {
-  return session.inputIsTerminal() ? terminalKeySequences() : xtermKeySequences();
+KeySequenceTable KeySequencesFor(const TerminalSession& session) {
+  return session.inputIsTerminal() ? TerminalKeySequences() : XtermKeySequences();
 }
 
 }  // namespace
 
 struct TerminalMachine::Parts {
-  bool localeSet = setLocaleFirst();
+  bool localeSet = SetLocaleFirst();
   VideoMemory video;
   TerminalSession session{video, STDIN_FILENO, STDOUT_FILENO};
-  TerminalInput input{STDIN_FILENO, KeyDecoder(keySequencesFor(session)), session.keyboardHook(),
+  TerminalInput input{STDIN_FILENO, KeyDecoder(KeySequencesFor(session)), session.keyboardHook(),
                       session.mousePresent()};
   Keyboard keyboard{input, kPollStride};
   MonotonicClock clock{session.clockHook()};

@@ -1,8 +1,9 @@
 // Switching over: the terminal's modes are saved first, then curses starts (it changes some
 // modes of its own), then the key modes are set on top, and curses is told to keep them as
-// its own, so that it puts them back when it takes the terminal again after Ctrl+Z.
-// Giving the terminal back runs the other way round and puts the saved modes back,
-// whatever curses did. The emergency restore is armed while the terminal is taken.
+// its own, so that it puts them back when it takes the terminal again after Ctrl+Z. Each
+// change registers its undo as it is made (the saved modes, curses' screen, the mouse), so
+// giving the terminal back, normally or in an emergency, runs the other way round and puts
+// the saved modes back last, whatever curses did.
 #include "machine/terminal/terminal_session.h"
 
 #include <curses.h>
@@ -13,7 +14,6 @@
 #include <cstring>
 #include <string>
 
-#include "machine/terminal/emergency_restore.h"
 #include "machine/terminal/full_screen_check.h"
 #include "machine/terminal_unusable.h"
 
@@ -24,11 +24,11 @@ namespace {
 constexpr const char* kMouseOn = "\x1b[?1002h\x1b[?1006h";
 constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1002l";
 
-bool localeIsUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
+bool LocaleIsUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
 
 // Standard output when it is a terminal; else the controlling terminal, when the keys come
 // from a terminal, so that the user sees what the keys do; else none (-1).
-int screenTerminal(int outputFd, bool inputIsTerminal) {
+int ScreenTerminal(int outputFd, bool inputIsTerminal) {
   if (isatty(outputFd) == 1) return outputFd;
   return inputIsTerminal ? open("/dev/tty", O_RDWR | O_CLOEXEC) : -1;
 }
@@ -39,7 +39,7 @@ TerminalSession::TerminalSession(const VideoMemory& video, int inputFd, int outp
     : video_(video),
       inputFd_(inputFd),
       inputIsTerminal_(isatty(inputFd) == 1),
-      screenFd_(screenTerminal(outputFd, inputIsTerminal_)),
+      screenFd_(ScreenTerminal(outputFd, inputIsTerminal_)),
       ownsScreenFd_(screenFd_ >= 0 && screenFd_ != outputFd),
       modesFd_(inputIsTerminal_ ? inputFd : screenFd_),
       signals_(modesFd_ >= 0) {}
@@ -51,7 +51,7 @@ TerminalSession::~TerminalSession() {
 
 void TerminalSession::restore() {
   if (state_ == State::kActive) {
-    giveTerminalBack();
+    undo_.undoAll();
     screen_.reset();
   }
   state_ = State::kRestored;
@@ -82,34 +82,33 @@ bool TerminalSession::videoIsBlank() const {
 void TerminalSession::start() {
   state_ = State::kRestored;  // a start that fails is not tried again
   if (screenFd_ >= 0) {
-    if (std::string why = whyNotFullScreen(screenFd_); !why.empty()) throw TerminalUnusable(why);
+    if (std::string why = WhyNotFullScreen(screenFd_); !why.empty()) throw TerminalUnusable(why);
   }
   if (modesFd_ >= 0) tcgetattr(modesFd_, &savedModes_);
-  if (screenFd_ >= 0) screen_ = std::make_unique<CursesScreen>(video_, screenFd_, localeIsUtf8());
+  if (screenFd_ >= 0) screen_ = std::make_unique<CursesScreen>(video_, screenFd_, LocaleIsUtf8());
   state_ = State::kActive;
   takeTerminal();
 }
 
 void TerminalSession::takeTerminal() {
+  if (modesFd_ >= 0) undo_.push({.modesFd = modesFd_, .modes = savedModes_});
   if (inputIsTerminal_) enterKeyMode();
-  if (mousePresent()) writeOut(kMouseOn);
-  if (screen_) screen_->resume();
+  if (screen_) {
+    screen_->resume();
+    undo_.push(screen_->undoStep());
+  }
+  if (mousePresent()) {
+    writeOut(kMouseOn);
+    undo_.push({.fd = screenFd_, .bytes = kMouseOff});
+  }
   lastPresent_ = {};
-  armEmergency();
-}
-
-void TerminalSession::giveTerminalBack() {
-  disarmEmergencyRestore();
-  if (mousePresent()) writeOut(kMouseOff);
-  if (screen_) screen_->suspend();
-  if (modesFd_ >= 0) tcsetattr(modesFd_, TCSADRAIN, &savedModes_);
 }
 
 // Ctrl+Z: the shell gets the terminal as it was before the tool started, and the tool takes
 // it again when it is continued.
 void TerminalSession::suspend() {
   bool active = state_ == State::kActive;
-  if (active) giveTerminalBack();
+  if (active) undo_.undoAll();
   signals_.stopProcess();
   if (active) takeTerminal();
 }
@@ -130,12 +129,6 @@ void TerminalSession::enterKeyMode() {
 
 void TerminalSession::writeOut(const char* bytes) const {
   [[maybe_unused]] ssize_t written = write(screenFd_, bytes, std::strlen(bytes));
-}
-
-void TerminalSession::armEmergency() {
-  std::string bytes = mousePresent() ? kMouseOff : "";
-  if (screen_) bytes += screen_->restoreSequence();
-  armEmergencyRestore(bytes, screenFd_, modesFd_, modesFd_ >= 0 ? &savedModes_ : nullptr);
 }
 
 }  // namespace machine

@@ -4,7 +4,7 @@
 // first clock wait once the video memory holds something to show.
 //
 // The screen is drawn on standard output when that is a terminal, else on the controlling
-// terminal (/dev/tty) when standard input is a terminal (`dawdle | cat`), else nowhere. A
+// terminal (/dev/tty) when standard input is a terminal (`dawdle | cat`, say), else nowhere. A
 // terminal whose type cannot draw a full screen is refused (TerminalUnusable) before it is
 // touched. When switched over, curses takes the screen (and the mouse is reported where
 // standard input is a terminal too); when standard input is a terminal, its keys come
@@ -26,6 +26,7 @@
 #include "machine/terminal/curses_screen.h"
 #include "machine/terminal/poll_hook.h"
 #include "machine/terminal/signal_latch.h"
+#include "machine/terminal/terminal_undo.h"
 #include "machine/video_memory.h"
 
 namespace machine {
@@ -65,11 +66,9 @@ class TerminalSession {
   bool videoIsBlank() const;
   void start();
   void takeTerminal();
-  void giveTerminalBack();
   void suspend();
   void enterKeyMode();
   void writeOut(const char* bytes) const;
-  void armEmergency();
 
   const VideoMemory& video_;
   int inputFd_;
@@ -83,6 +82,7 @@ class TerminalSession {
   SignalLatch signals_;
   std::unique_ptr<CursesScreen> screen_;
   termios savedModes_{};
+  TerminalUndo undo_;
   std::chrono::steady_clock::time_point lastPresent_{};
   Hook keyboardHook_{*this, true};
   Hook clockHook_{*this, false};

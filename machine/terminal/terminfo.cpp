@@ -9,11 +9,11 @@
 namespace machine {
 namespace {
 
-bool hasValue(const char* value) {
+bool HasValue(const char* value) {
   return value != nullptr && value != reinterpret_cast<char*>(-1);
 }
 
-std::string withoutPadding(const char* value) {
+std::string WithoutPadding(const char* value) {
   std::string bytes;
   for (const char* at = value; *at != '\0'; ++at) {
     if (at[0] == '$' && at[1] == '<') {
@@ -38,16 +38,16 @@ TerminfoEntry::~TerminfoEntry() {
   del_curterm(own_);
 }
 
-std::string terminfoString(const char* name) {
+std::string TerminfoString(const char* name) {
   char* value = tigetstr(name);
-  return hasValue(value) ? withoutPadding(value) : std::string();
+  return HasValue(value) ? WithoutPadding(value) : std::string();
 }
 
-std::string terminfoString(const char* name, int parameter) {
+std::string TerminfoString(const char* name, int parameter) {
   char* value = tigetstr(name);
-  if (!hasValue(value)) return {};
+  if (!HasValue(value)) return {};
   const char* applied = tiparm(value, parameter);
-  return applied ? withoutPadding(applied) : std::string();
+  return applied ? WithoutPadding(applied) : std::string();
 }
 
 }  // namespace machine

@@ -31,8 +31,8 @@ class TerminfoEntry {
 
 // A string capability of the current entry with its padding removed (modern terminals need
 // none, and the bytes may be written without terminfo's help); empty when the entry lacks it.
-std::string terminfoString(const char* name);
+std::string TerminfoString(const char* name);
 // The same for a capability that takes one number, such as "Ss" (the cursor shape).
-std::string terminfoString(const char* name, int parameter);
+std::string TerminfoString(const char* name, int parameter);
 
 }  // namespace machine

@@ -7,7 +7,7 @@
 
 namespace machine {
 
-bool waitReadable(int fd, std::chrono::microseconds limit) {
+bool WaitReadable(int fd, std::chrono::microseconds limit) {
   limit = std::max(limit, std::chrono::microseconds(0));
   auto seconds = std::chrono::duration_cast<std::chrono::seconds>(limit);
   timespec timeout{static_cast<time_t>(seconds.count()),

@@ -7,6 +7,6 @@ namespace machine {
 
 // Waits up to `limit` until `fd` has bytes to read (a negative fd only sleeps). False when
 // the limit passed or a signal arrived first.
-bool waitReadable(int fd, std::chrono::microseconds limit);
+bool WaitReadable(int fd, std::chrono::microseconds limit);
 
 }  // namespace machine

@@ -20,19 +20,19 @@ TEST(Cp437, MapsFramesShadesAndTheEndsOfTheTable) {
                  {0xBC, U'╝'}, {0xDA, U'┌'}, {0xC4, U'─'}, {0xBF, U'┐'}, {0xB3, U'│'},
                  {0xC0, U'└'}, {0xD9, U'┘'}, {0xB1, U'▒'}, {0x80, U'Ç'}, {0xFF, 0xA0},
                  {0xFE, U'■'}, {0x01, U'☺'}, {0x7F, U'⌂'}, {'A', U'A'}, {' ', U' '}}) {
-    EXPECT_EQ(cp437ToUnicode(c.code), c.unicode) << int(c.code);
-    EXPECT_EQ(unicodeToCp437(c.unicode), c.code) << int(c.code);
+    EXPECT_EQ(Cp437ToUnicode(c.code), c.unicode) << int(c.code);
+    EXPECT_EQ(UnicodeToCp437(c.unicode), c.code) << int(c.code);
   }
-  EXPECT_EQ(cp437ToUtf8(0xCD), "═");
-  EXPECT_EQ(unicodeToCp437(U'€'), 0);
+  EXPECT_EQ(Cp437ToUtf8(0xCD), "═");
+  EXPECT_EQ(UnicodeToCp437(U'€'), 0);
 }
 
 TEST(Keyboard, ScriptedKeysArriveAtTheirPollAndKeepTheirOrder) {
   ScriptedInput input;
-  input.addKey(charKey('a'));
+  input.addKey(CharKey('a'));
   input.addKey(key::kEscape, 3);
   Keyboard keyboard(input);
-  EXPECT_EQ(keyboard.takeKey(), charKey('a'));  // poll 1
+  EXPECT_EQ(keyboard.takeKey(), CharKey('a'));  // poll 1
   EXPECT_FALSE(keyboard.keyWaiting());          // poll 2
   EXPECT_TRUE(keyboard.keyWaiting());           // poll 3 delivers ESC
   EXPECT_EQ(keyboard.takeKey(), key::kEscape);
@@ -58,7 +58,7 @@ TEST(SignalSchedule, RaisesTheSignalOnceAtTheScheduledPollOrWait) {
 
 TEST(Keyboard, AStrideSkipsTheSourceOnEmptyPollsButNeverLosesKeys) {
   ScriptedInput input;
-  input.addKey(charKey('x'), 2);
+  input.addKey(CharKey('x'), 2);
   Keyboard keyboard(input, 4);
   EXPECT_FALSE(keyboard.keyWaiting());  // first poll asks the source: poll 1
   EXPECT_FALSE(keyboard.keyWaiting());
@@ -66,13 +66,13 @@ TEST(Keyboard, AStrideSkipsTheSourceOnEmptyPollsButNeverLosesKeys) {
   EXPECT_FALSE(keyboard.keyWaiting());
   EXPECT_EQ(input.polls(), 1u);
   EXPECT_TRUE(keyboard.keyWaiting());  // fifth poll asks again: poll 2
-  EXPECT_EQ(keyboard.takeKey(), charKey('x'));
+  EXPECT_EQ(keyboard.takeKey(), CharKey('x'));
 }
 
 TEST(Keyboard, QuietPollsAreThoseThatCannotSeeAKeyAndSkippingThemKeepsTheSchedule) {
   ScriptedInput input;
-  input.addKey(charKey('x'), 2);
-  input.addKey(charKey('y'), 2);
+  input.addKey(CharKey('x'), 2);
+  input.addKey(CharKey('y'), 2);
   Keyboard keyboard(input, 4);
   EXPECT_FALSE(keyboard.keyWaiting());  // poll 1
   EXPECT_EQ(keyboard.quietPolls(), 3u);
@@ -80,7 +80,7 @@ TEST(Keyboard, QuietPollsAreThoseThatCannotSeeAKeyAndSkippingThemKeepsTheSchedul
   EXPECT_EQ(keyboard.quietPolls(), 0u);
   EXPECT_TRUE(keyboard.keyWaiting());  // poll 2, as after three real quiet polls
   EXPECT_EQ(keyboard.quietPolls(), 0u);  // a waiting key is never skipped
-  EXPECT_EQ(keyboard.takeKey(), charKey('x'));
+  EXPECT_EQ(keyboard.takeKey(), CharKey('x'));
   EXPECT_EQ(keyboard.quietPolls(), 0u);
   EXPECT_TRUE(keyboard.keyWaiting());
   EXPECT_EQ(input.polls(), 2u);
@@ -88,21 +88,21 @@ TEST(Keyboard, QuietPollsAreThoseThatCannotSeeAKeyAndSkippingThemKeepsTheSchedul
 
 TEST(Keyboard, WaitingForAKeyAfterTheScriptEndedThrows) {
   ScriptedInput input;
-  input.addKey(charKey('y'));
+  input.addKey(CharKey('y'));
   Keyboard keyboard(input);
   keyboard.idleForKey(std::chrono::microseconds(0));
-  EXPECT_EQ(keyboard.takeKey(), charKey('y'));
+  EXPECT_EQ(keyboard.takeKey(), CharKey('y'));
   EXPECT_THROW(keyboard.idleForKey(std::chrono::microseconds(0)), InputExhausted);
 }
 
 TEST(Keyboard, AHeldEscapeIsWaitedOutSoThatTheFirstPollFindsIt) {
   ScriptedInput input;
   input.addHeldEscape(0);
-  input.addKey(charKey('z'));
+  input.addKey(CharKey('z'));
   Keyboard keyboard(input, 16384);
   EXPECT_TRUE(keyboard.keyWaiting());
   EXPECT_EQ(keyboard.takeKey(), key::kEscape);
-  EXPECT_EQ(keyboard.takeKey(), charKey('z'));
+  EXPECT_EQ(keyboard.takeKey(), CharKey('z'));
 }
 
 TEST(Keyboard, LookingAtTheNextPollAgainFindsAKeyTheStrideWouldHaveSkipped) {
@@ -121,7 +121,7 @@ class FloodingInput : public ScriptedInput {
  public:
   void collect(std::deque<KeyCode>& keys, std::deque<MouseEvent>& mouse) override {
     for (int i = 0; i < 40 && !flooded_; ++i) {
-      keys.push_back(charKey(char('a' + i % 26)));
+      keys.push_back(CharKey(char('a' + i % 26)));
       mouse.push_back({i, 0, true});
     }
     flooded_ = true;
@@ -136,7 +136,7 @@ TEST(Keyboard, TheBufferHoldsFifteenKeysAndMouseEventsAndDropsTheRest) {
   Keyboard keyboard(input);
   keyboard.idle(std::chrono::microseconds(0));
   std::string keys;
-  while (auto key = keyboard.takeKey()) keys += char(asciiOf(*key));
+  while (auto key = keyboard.takeKey()) keys += char(AsciiOf(*key));
   EXPECT_EQ(keys, "abcdefghijklmno");
   std::vector<int> columns;
   while (auto event = keyboard.takeMouseEvent()) columns.push_back(event->column);
@@ -149,7 +149,7 @@ TEST(Keyboard, KeysScriptedBeyondTheBufferWaitInTheScriptAndAllArriveInOrder) {
   input.addText(text);
   Keyboard keyboard(input);
   std::string received;
-  while (auto key = keyboard.takeKey()) received += char(asciiOf(*key));
+  while (auto key = keyboard.takeKey()) received += char(AsciiOf(*key));
   EXPECT_EQ(received, text);
 }
 
@@ -173,21 +173,21 @@ TEST(UnfinishedFile, OnlyAMarkedFileIsDeletedAndOnlyOnce) {
   const std::string finished = (directory / "unfinished-finished.voc").string();
   for (const std::string& path : {marked, replaced, finished}) std::ofstream(path) << "x";
 
-  markUnfinishedFile(replaced);
-  markUnfinishedFile(marked);  // a new mark replaces the old one
-  EXPECT_EQ(unfinishedFile(), marked);
-  deleteUnfinishedFile();
+  MarkUnfinishedFile(replaced);
+  MarkUnfinishedFile(marked);  // a new mark replaces the old one
+  EXPECT_EQ(UnfinishedFile(), marked);
+  DeleteUnfinishedFile();
   EXPECT_FALSE(std::filesystem::exists(marked));
   EXPECT_TRUE(std::filesystem::exists(replaced));
-  EXPECT_EQ(unfinishedFile(), "");
+  EXPECT_EQ(UnfinishedFile(), "");
 
   std::ofstream(marked) << "a new file of the same name";
-  deleteUnfinishedFile();  // the mark went with the first deletion
+  DeleteUnfinishedFile();  // the mark went with the first deletion
   EXPECT_TRUE(std::filesystem::exists(marked));
 
-  markUnfinishedFile(finished);
-  clearUnfinishedFile();
-  deleteUnfinishedFile();
+  MarkUnfinishedFile(finished);
+  ClearUnfinishedFile();
+  DeleteUnfinishedFile();
   EXPECT_TRUE(std::filesystem::exists(finished));
   for (const std::string& path : {marked, replaced, finished}) std::filesystem::remove(path);
 }

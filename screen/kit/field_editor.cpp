@@ -63,7 +63,7 @@ FieldEditor::Outcome FieldEditor::edit(machine::KeyCode key) {
     if (has(binding->option)) (this->*binding->action)();
     return Outcome::kEditing;
   }
-  if (code == machine::key_result::kEnter || machine::isExtended(key)) return Outcome::kEnded;
+  if (code == machine::key_result::kEnter || machine::IsExtended(key)) return Outcome::kEnded;
   if (code >= kFirstPrintable) return type(std::uint8_t(code));
   return Outcome::kEditing;
 }

@@ -15,11 +15,23 @@
 
 #include "machine/terminal_unusable.h"
 #include "machine/unfinished_file.h"
+#include "delay/reprise.h"
+#include "slowdown/dawdle.h"
 
 #include "tests/support/tool_fixture.h"
 
 namespace screen {
 namespace {
+
+const ToolProfile& kDawdle = slowdown::DawdleProfile();
+const ToolProfile& kReprise = delay::RepriseProfile();
+
+// The tool's profile with the test's own run in place of the tool's steps after the form.
+ToolProfile WithRun(const ToolProfile& tool, ToolRun run) {
+  ToolProfile profile = tool;
+  profile.stepsAfterForm = [run](ToolSession&) { return run; };
+  return profile;
+}
 
 class MainSequence : public tool_test::InTemporaryDirectory {
  protected:
@@ -33,7 +45,7 @@ class MainSequence : public tool_test::InTemporaryDirectory {
 
 TEST_F(MainSequence, HelpAndVersionPrintTheirLineAndEndWithTheTuneAndNoWindow) {
   struct Case {
-    frame::Tool tool;
+    const ToolProfile* tool;
     frame::Arguments arguments;
     std::vector<std::string> lines;
   };
@@ -42,21 +54,21 @@ TEST_F(MainSequence, HelpAndVersionPrintTheirLineAndEndWithTheTuneAndNoWindow) {
   const std::vector<std::string> repriseUsage = {
       "Usage: REPRISE [SourceFile.VOC ] [TargetFile.VOC]", "", ""};
   for (const Case& c : std::vector<Case>{
-           {frame::Tool::kDawdle, {"-h"}, dawdleUsage},
-           {frame::Tool::kReprise, {"song.voc", "--help"}, repriseUsage},
-           {frame::Tool::kDawdle, {"--version"}, {"Lentando! V. 1.0"}},
-           {frame::Tool::kReprise, {"song.voc", "out.voc", "--version"}, {"Repetita V. 1.0"}},
+           {&kDawdle, {"-h"}, dawdleUsage},
+           {&kReprise, {"song.voc", "--help"}, repriseUsage},
+           {&kDawdle, {"--version"}, {"Lentando! V. 1.0"}},
+           {&kReprise, {"song.voc", "out.voc", "--version"}, {"Repetita V. 1.0"}},
        }) {
     SCOPED_TRACE(c.arguments.back());
     machine::MemoryMachine local;
     local.fillScreenWithPattern();
     const std::string before = local.screenText();
-    ToolResult result = RunTool(local.machine, c.tool, c.arguments, ToolSteps{});
+    ToolResult result = RunTool(local.machine, *c.tool, c.arguments);
     EXPECT_EQ(result.exitStatus, kExitTargetKept);
     EXPECT_EQ(local.console.lines, c.lines);
     EXPECT_EQ(local.speaker.notes(), tool_test::kClosingTune);
     EXPECT_EQ(local.screenText(), before);
-    EXPECT_FALSE(Exists("OUT.VOC"));
+    EXPECT_FALSE(exists("OUT.VOC"));
   }
 }
 
@@ -64,62 +76,66 @@ TEST_F(MainSequence, HelpAndVersionPrintTheirLineAndEndWithTheTuneAndNoWindow) {
 TEST_F(MainSequence, InputThatEndsAtARefusedFormSaysWhyTheFormCameBack) {
   const std::string ended = "the input ended while a key was awaited";
   struct Case {
-    frame::Tool tool;
+    const ToolProfile* tool;
     frame::Arguments arguments;
     std::string keys;
     std::string reason;
   };
   for (const Case& c : std::vector<Case>{
-           {frame::Tool::kDawdle, {"missing.voc", "out.voc"}, "",
+           {&kDawdle, {"missing.voc", "out.voc"}, "",
             ended + "; the source MISSING.VOC does not exist"},
-           {frame::Tool::kReprise, {"missing", "out.voc"}, "\r",
+           {&kReprise, {"missing", "out.voc"}, "\r",
             ended + "; the source MISSING does not exist"},
-           {frame::Tool::kDawdle, {"song.voc", "./Song.voc"}, "",
+           {&kDawdle, {"song.voc", "./Song.voc"}, "",
             ended + "; the source SONG.VOC and the target ./SONG.VOC are the same file"},
-           {frame::Tool::kReprise, {"song.voc"}, "\r\r", ended + "; no target name was given"},
-           {frame::Tool::kDawdle, {}, "\tout.voc\r", ended + "; no source name was given"},
-           {frame::Tool::kDawdle, {"song.voc"}, "", ended},
-           {frame::Tool::kReprise, {"missing.voc", "out.voc"}, "song.voc\r\r", ended},
+           {&kReprise, {"song.voc"}, "\r\r", ended + "; no target name was given"},
+           {&kDawdle, {}, "\tout.voc\r", ended + "; no source name was given"},
+           {&kDawdle, {"song.voc"}, "", ended},
+           {&kReprise, {"missing.voc", "out.voc"}, "song.voc\r\r", ended},
        }) {
     SCOPED_TRACE(c.reason);
     machine::MemoryMachine local;
     local.input.addText(c.keys);
-    ToolSteps steps;
+    ToolProfile profile = *c.tool;
     // A step after the form that waits for a key, as REPRISE's delay entry does.
-    steps.afterForm = [](ToolSession& session) {
+    profile.stepsAfterForm = [](ToolSession& session) -> ToolRun {
       session.machine.keyboard.idleForKey(std::chrono::microseconds(0));
+      return nullptr;
     };
-    ToolResult result = RunTool(local.machine, c.tool, c.arguments, steps);
+    ToolResult result = RunTool(local.machine, profile, c.arguments);
     EXPECT_EQ(result.exitStatus, kExitInputEnded);
     EXPECT_EQ(result.reason, c.reason);
-    EXPECT_FALSE(Exists("OUT.VOC"));
+    EXPECT_FALSE(exists("OUT.VOC"));
   }
 }
 
 TEST_F(MainSequence, AnUnexpectedFailureInARunEndsCleanlyWithoutATarget) {
-  ToolSteps steps;
-  steps.run = [](ToolSession& session, const frame::VocHeader& header, std::int32_t) {
+  const ToolRun run = [](ToolSession& session, const frame::VocHeader& header, std::int32_t) {
     frame::WriteVocHeader(session.files.target, header);
     throw std::length_error("no room");
     return RunOutcome{};
   };
   m.fillScreenWithPattern();
   std::string before = m.screenText();
-  ToolResult result = RunTool(m.machine, frame::Tool::kDawdle, {"song.voc", "out.voc"}, steps);
+  ToolResult result = RunTool(m.machine, WithRun(kDawdle, run), {"song.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, kExitInternalError);
   EXPECT_EQ(result.reason, "internal error: no room");
-  EXPECT_FALSE(Exists("OUT.VOC"));
+  EXPECT_FALSE(exists("OUT.VOC"));
   EXPECT_EQ(m.speaker.notes(), tool_test::kClosingTune);
   EXPECT_EQ(m.screenText(), before);
 }
 
 TEST_F(MainSequence, ATargetThatCannotBeOpenedIsReportedWithItsOwnReason) {
-  ToolSteps steps;
-  steps.run = [](ToolSession&, const frame::VocHeader&, std::int32_t) { return RunOutcome{}; };
+  const ToolRun run = [](ToolSession&, const frame::VocHeader&, std::int32_t) { return RunOutcome{}; };
   std::string lastRows;
-  m.input.onPoll = [&] { lastRows = tool_test::InteriorRow(m, 10) + "|" + tool_test::InteriorRow(m, 11); };
+  m.input.onPoll = [&] { 
+    const screen::ToolLayout& layout = kDawdle.layout;
+    const int lastRow = LastInteriorRow(layout);
+    lastRows = tool_test::InteriorRow(m, layout, lastRow - 1) + "|" +
+               tool_test::InteriorRow(m, layout, lastRow);
+   };
   ToolResult result =
-      RunTool(m.machine, frame::Tool::kDawdle, {"song.voc", "nodir/out.voc"}, steps);
+      RunTool(m.machine, WithRun(kDawdle, run), {"song.voc", "nodir/out.voc"});
   EXPECT_EQ(result.exitStatus, kExitFileError);
   EXPECT_EQ(result.reason, "Cannot open NODIR/OUT.VOC: No such file or directory");
   // The screen shows what fits on the last row; the window does not scroll.
@@ -129,7 +145,7 @@ TEST_F(MainSequence, ATargetThatCannotBeOpenedIsReportedWithItsOwnReason) {
 
 // The endings the user chose say nothing (their statuses tell them apart); errors say why.
 TEST_F(MainSequence, OnlyErrorsComeWithAReason) {
-  using machine::charKey;
+  using machine::CharKey;
   using machine::key::kEscape;
   struct Case {
     const char* name;
@@ -142,8 +158,8 @@ TEST_F(MainSequence, OnlyErrorsComeWithAReason) {
   const RunOutcome stopped{true, ""};
   const std::vector<Case> cases = {
       {"ESC in the form", {}, {kEscape}, {}, kExitNoTarget, false},
-      {"N at the keep question", {"song.voc", "out.voc"}, {charKey('n')}, stopped, kExitNoTarget, false},
-      {"Y at the keep question", {"song.voc", "out.voc"}, {charKey('y')}, stopped, kExitTargetKept,
+      {"N at the keep question", {"song.voc", "out.voc"}, {CharKey('n')}, stopped, kExitNoTarget, false},
+      {"Y at the keep question", {"song.voc", "out.voc"}, {CharKey('y')}, stopped, kExitTargetKept,
        false},
       {"the input ended", {}, {}, {}, kExitInputEnded, true},
       {"a file error", {"song.voc", "out.voc"}, {}, {false, "Cannot read SONG.VOC: gone"},
@@ -152,12 +168,11 @@ TEST_F(MainSequence, OnlyErrorsComeWithAReason) {
   for (const Case& c : cases) {
     machine::MemoryMachine local;
     local.input.addKeys(c.keys);
-    ToolSteps steps;
-    steps.run = [&](ToolSession& session, const frame::VocHeader& header, std::int32_t) {
+    const ToolRun run = [&](ToolSession& session, const frame::VocHeader& header, std::int32_t) {
       frame::WriteVocHeader(session.files.target, header);
       return c.outcome;
     };
-    ToolResult result = RunTool(local.machine, frame::Tool::kDawdle, c.commandText, steps);
+    ToolResult result = RunTool(local.machine, WithRun(kDawdle, run), c.commandText);
     EXPECT_EQ(result.exitStatus, c.status) << c.name;
     EXPECT_EQ(!result.reason.empty(), c.reasonGiven) << c.name << ": " << result.reason;
   }
@@ -176,9 +191,8 @@ TEST_F(MainSequence, ASignalEndsWithItsOwnStatusEvenDuringAnotherEnding) {
                         {"after the input ended", {}, false},
                         {"after an internal error", {"song.voc", "out.voc"}, true}}) {
     machine::MemoryMachine local;
-    ToolSteps steps;
     bool ending = false;
-    steps.run = [&](ToolSession& session, const frame::VocHeader& header, std::int32_t) {
+    const ToolRun run = [&](ToolSession& session, const frame::VocHeader& header, std::int32_t) {
       frame::WriteVocHeader(session.files.target, header);
       ending = true;
       if (c.failInRun) throw std::runtime_error("broken");
@@ -192,19 +206,18 @@ TEST_F(MainSequence, ASignalEndsWithItsOwnStatusEvenDuringAnotherEnding) {
         throw machine::Interrupted(15);
       }
     };
-    ToolResult result = RunTool(local.machine, frame::Tool::kDawdle, c.commandText, steps);
+    ToolResult result = RunTool(local.machine, WithRun(kDawdle, run), c.commandText);
     EXPECT_EQ(result.exitStatus, kExitSignalBase + 15) << c.name;
     EXPECT_EQ(result.reason, "") << c.name;
-    EXPECT_FALSE(Exists("OUT.VOC")) << c.name;
+    EXPECT_FALSE(exists("OUT.VOC")) << c.name;
   }
 }
 
 TEST_F(MainSequence, RunningOutOfMemoryIsAnInternalError) {
-  ToolSteps steps;
-  steps.run = [](ToolSession&, const frame::VocHeader&, std::int32_t) -> RunOutcome {
+  const ToolRun run = [](ToolSession&, const frame::VocHeader&, std::int32_t) -> RunOutcome {
     throw std::bad_alloc();
   };
-  ToolResult result = RunTool(m.machine, frame::Tool::kDawdle, {"song.voc", "out.voc"}, steps);
+  ToolResult result = RunTool(m.machine, WithRun(kDawdle, run), {"song.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, kExitInternalError);
   EXPECT_EQ(result.reason, "internal error: out of memory");
 }
@@ -229,42 +242,39 @@ TEST_F(MainSequence, TheTargetIsMarkedUnfinishedFromItsCreationUntilEveryEnding)
   };
   for (const Case& c : cases) {
     machine::MemoryMachine local;
-    if (c.keepAnswer) local.input.addKey(machine::charKey(c.keepAnswer));
+    if (c.keepAnswer) local.input.addKey(machine::CharKey(c.keepAnswer));
     bool markedDuringRun = false;
-    ToolSteps steps;
-    steps.run = [&](ToolSession&, const frame::VocHeader&, std::int32_t) {
-      markedDuringRun = std::filesystem::equivalent(machine::unfinishedFile(), "OUT.VOC");
+    const ToolRun run = [&](ToolSession&, const frame::VocHeader&, std::int32_t) {
+      markedDuringRun = std::filesystem::equivalent(machine::UnfinishedFile(), "OUT.VOC");
       return c.run();
     };
-    ToolResult result = RunTool(local.machine, frame::Tool::kDawdle, {"song.voc", "out.voc"}, steps);
+    ToolResult result = RunTool(local.machine, WithRun(kDawdle, run), {"song.voc", "out.voc"});
     EXPECT_TRUE(markedDuringRun) << c.ending;
-    EXPECT_EQ(machine::unfinishedFile(), "") << c.ending;
+    EXPECT_EQ(machine::UnfinishedFile(), "") << c.ending;
     EXPECT_EQ(result.exitStatus, c.status) << c.ending;
-    EXPECT_EQ(Exists("OUT.VOC"), c.targetLeft) << c.ending;
+    EXPECT_EQ(exists("OUT.VOC"), c.targetLeft) << c.ending;
     std::filesystem::remove("OUT.VOC");
   }
 }
 
 TEST_F(MainSequence, ARefusedPackedSourceLeavesNoTargetAndNothingMarked) {
   tool_test::WriteFile("PACKED.VOC", tool_test::VocHeaderBytes(166, 1));
-  ToolSteps steps;
-  steps.run = [](ToolSession&, const frame::VocHeader&, std::int32_t) { return RunOutcome{}; };
-  ToolResult result = RunTool(m.machine, frame::Tool::kDawdle, {"packed.voc", "out.voc"}, steps);
+  const ToolRun run = [](ToolSession&, const frame::VocHeader&, std::int32_t) { return RunOutcome{}; };
+  ToolResult result = RunTool(m.machine, WithRun(kDawdle, run), {"packed.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, kExitRefused);
-  EXPECT_FALSE(Exists("OUT.VOC"));
-  EXPECT_EQ(machine::unfinishedFile(), "");
+  EXPECT_FALSE(exists("OUT.VOC"));
+  EXPECT_EQ(machine::UnfinishedFile(), "");
 }
 
 TEST_F(MainSequence, ATerminalThatCannotDrawIsRefusedBeforeAnyFileIsTouched) {
   auto refuse = [] { throw machine::TerminalUnusable("the terminal type TERM=dumb cannot"); };
   m.clock.onTick = refuse;
   m.input.onPoll = refuse;
-  ToolSteps steps;
-  steps.run = [](ToolSession&, const frame::VocHeader&, std::int32_t) { return RunOutcome{}; };
-  ToolResult result = RunTool(m.machine, frame::Tool::kDawdle, {"song.voc", "out.voc"}, steps);
+  const ToolRun run = [](ToolSession&, const frame::VocHeader&, std::int32_t) { return RunOutcome{}; };
+  ToolResult result = RunTool(m.machine, WithRun(kDawdle, run), {"song.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, kExitTerminalUnusable);
   EXPECT_EQ(result.reason, "the terminal type TERM=dumb cannot");
-  EXPECT_FALSE(Exists("OUT.VOC"));
+  EXPECT_FALSE(exists("OUT.VOC"));
   EXPECT_TRUE(m.speaker.notes().empty());
 }
 

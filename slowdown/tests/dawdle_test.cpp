@@ -9,12 +9,13 @@
 #include "machine/memory/memory_machine.h"
 #include "slowdown/tests/designed_loop.h"
 #include "slowdown/time_stretch.h"
+#include "slowdown/dawdle_layout.h"
 #include "tests/support/tool_fixture.h"
 
 namespace slowdown {
 namespace {
 
-using machine::charKey;
+using machine::CharKey;
 using machine::MemoryMachine;
 using machine::key::kEnter;
 using machine::key::kEscape;
@@ -28,15 +29,22 @@ using tool_test::WriteFile;
 
 constexpr std::uint8_t kTc11111 = 166;  // 1000000 / 90 = 11111.1
 
+// Rows of the main window.
+constexpr int kSourceFieldRow = 2;
+constexpr int kSampleRateRow = kSampleRateLabel.cell.row;
+constexpr int kFileLengthRow = kFileLengthLabel.cell.row;
+constexpr int kBytesReadRow = kBytesReadLabel.cell.row;
+constexpr int kLastRow = screen::LastInteriorRow(kDawdleLayout);
+
 class DawdleRun : public tool_test::InTemporaryDirectory {
  protected:
-  screen::ToolResult Run(const frame::Arguments& arguments) {
+  screen::ToolResult run(const frame::Arguments& arguments) {
     return RunDawdle(m.machine, arguments);
   }
   // Every distinct text a row of the main window showed while the tool polled the keyboard.
-  std::vector<std::string>& WatchRow(int row) {
+  std::vector<std::string>& watchRow(int row) {
     m.input.onPoll = [this, row] {
-      std::string text = InteriorRow(m, row);
+      std::string text = InteriorRow(m, kDawdleLayout, row);
       if (seen.empty() || seen.back() != text) seen.push_back(text);
     };
     return seen;
@@ -45,9 +53,9 @@ class DawdleRun : public tool_test::InTemporaryDirectory {
   // bytesRead)` holds (checks counted from 1, the bytes read as shown); `escapeCheck` then
   // holds that check's number. The run's checks are its polls from the first showing of the
   // bytes read on: every refill shows them before its first cut.
-  void EscapeWhen(std::function<bool(std::int64_t, std::int64_t)> when) {
+  void escapeWhen(std::function<bool(std::int64_t, std::int64_t)> when) {
     m.input.onPoll = [this, when] {
-      std::string row = InteriorRow(m, 10);
+      std::string row = InteriorRow(m, kDawdleLayout, kBytesReadRow);
       std::string shown = row.substr(15, 8);
       if (escapeCheck != 0 || row.substr(3, 11) != "Bytes Read:" ||
           shown.find_first_not_of(' ') == std::string::npos) {
@@ -55,7 +63,7 @@ class DawdleRun : public tool_test::InTemporaryDirectory {
       }
       if (!when(++checks_, std::stoll(shown))) return;
       escapeCheck = checks_;
-      m.input.addKeys({kEscape, charKey('y')});
+      m.input.addKeys({kEscape, CharKey('y')});
     };
   }
   MemoryMachine m;
@@ -69,7 +77,7 @@ class DawdleRun : public tool_test::InTemporaryDirectory {
 TEST_F(DawdleRun, AQuestionMarkPrintsTheUsageAndEndsWithTheTuneAndNoWindow) {
   m.fillScreenWithPattern();
   std::string before = m.screenText();
-  screen::ToolResult result = Run({"a?.voc"});
+  screen::ToolResult result = run({"a?.voc"});
   EXPECT_EQ(m.console.lines, (std::vector<std::string>{
                                  "Usage: DAWDLE [SourceFile.VOC ] [TargetFile.VOC]", "", ""}));
   EXPECT_EQ(m.speaker.notes(), tool_test::kClosingTune);
@@ -85,13 +93,13 @@ TEST_F(DawdleRun, AFinishedRunWritesHeaderStretchedDataTerminatorAndTheLength) {
   std::vector<std::string> bytesRead;
   std::string rateRow, lengthRow;
   m.input.onPoll = [&] {
-    std::string row = InteriorRow(m, 10);
+    std::string row = InteriorRow(m, kDawdleLayout, kBytesReadRow);
     if (bytesRead.empty() || bytesRead.back() != row) bytesRead.push_back(row);
-    rateRow = InteriorRow(m, 8);
-    lengthRow = InteriorRow(m, 9);
+    rateRow = InteriorRow(m, kDawdleLayout, kSampleRateRow);
+    lengthRow = InteriorRow(m, kDawdleLayout, kFileLengthRow);
   };
 
-  screen::ToolResult result = Run({"song.voc", "out.voc"});
+  screen::ToolResult result = run({"song.voc", "out.voc"});
 
   EXPECT_EQ(result.exitStatus, 0) << result.reason;
   Bytes target = ReadFile("OUT.VOC");
@@ -131,7 +139,7 @@ TEST_F(DawdleRun, TheTargetIsTheSourceCutIntoSegmentsOfAboutTwentyEightMilliseco
     Bytes sound = Wave(c.soundBytes, c.timeConstant);
     sound.back() = 0;  // the usual terminator byte, processed as the last sample
     WriteFile("IN.VOC", tool_test::Concat(VocHeaderBytes(c.timeConstant), sound));
-    ASSERT_EQ(Run({"in.voc", "out.voc"}).exitStatus, 0);
+    ASSERT_EQ(run({"in.voc", "out.voc"}).exitStatus, 0);
     Bytes data = SoundData(ReadFile("OUT.VOC"));
     ASSERT_EQ(data, Designed(sound, c.timeConstant)) << int(c.timeConstant);
     // Every segment longer than the cross-fade adds all but 98 of its samples.
@@ -154,7 +162,7 @@ TEST_F(DawdleRun, TheLastChunkHoldsWhatRemainsAndBytesReadEndsAtTheFileLength) {
     WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), sound));
     std::vector<std::string> values;
     local.clock.onTick = local.input.onPoll = [&] {
-      std::string row = InteriorRow(local, 10);
+      std::string row = InteriorRow(local, kDawdleLayout, kBytesReadRow);
       if (row.substr(3, 11) != "Bytes Read:") return;  // the window is still opening
       std::string value = row.substr(15, 6);
       value.erase(value.find_last_not_of(' ') + 1);
@@ -177,7 +185,7 @@ TEST_F(DawdleRun, AWriteThatFailsStopsTheRunAndLeavesNoTarget) {
     WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), c.sound));
     MemoryMachine local;
     std::string shown;
-    local.input.onPoll = [&] { shown = InteriorRow(local, 10) + InteriorRow(local, 11); };
+    local.input.onPoll = [&] { shown = InteriorRow(local, kDawdleLayout, kBytesReadRow) + InteriorRow(local, kDawdleLayout, kLastRow); };
     screen::ToolResult result;
     {
       tool_test::FileSizeLimit fullDisk(c.limit);
@@ -186,14 +194,14 @@ TEST_F(DawdleRun, AWriteThatFailsStopsTheRunAndLeavesNoTarget) {
     EXPECT_EQ(result.exitStatus, 3) << c.limit;
     EXPECT_EQ(result.reason.rfind("Cannot write OUT.VOC", 0), 0u) << result.reason;
     EXPECT_NE(shown.find("Cannot write OUT.VOC"), std::string::npos) << shown;
-    EXPECT_FALSE(Exists("OUT.VOC"));
-    EXPECT_TRUE(Exists("SONG.VOC"));
+    EXPECT_FALSE(exists("OUT.VOC"));
+    EXPECT_TRUE(exists("SONG.VOC"));
   }
 }
 
 TEST_F(DawdleRun, ASourceOfOneZeroSampleGivesTwoZerosAndTheTerminator) {
   WriteFile("ONE.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), {0}));
-  ASSERT_EQ(Run({"one.voc", "two.voc"}).exitStatus, 0);
+  ASSERT_EQ(run({"one.voc", "two.voc"}).exitStatus, 0);
   Bytes target = ReadFile("TWO.VOC");
   ASSERT_EQ(target.size(), 35u);
   EXPECT_EQ(Bytes(target.begin() + 27, target.end()), (Bytes{4, 0, 0, kTc11111, 0, 0, 0, 0}));
@@ -203,7 +211,7 @@ TEST_F(DawdleRun, ASourceWhoseLastByteLiesAbove128EndsWithEverySampleWritten) {
   Bytes sound = Wave(5000);
   sound.back() = 200;
   WriteFile("HIGH.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), sound));
-  ASSERT_EQ(Run({"high.voc", "out.voc"}).exitStatus, 0);
+  ASSERT_EQ(run({"high.voc", "out.voc"}).exitStatus, 0);
   EXPECT_EQ(SoundData(ReadFile("OUT.VOC")), Designed(sound, kTc11111));
 }
 
@@ -211,7 +219,7 @@ TEST_F(DawdleRun, ALongSilenceBelowTheMidLevelBecomesOneSegmentWhateverItsLength
   Bytes sound(400000, 127);
   sound.back() = 0;
   WriteFile("QUIET.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), sound));
-  ASSERT_EQ(Run({"quiet.voc", "out.voc"}).exitStatus, 0);
+  ASSERT_EQ(run({"quiet.voc", "out.voc"}).exitStatus, 0);
   std::vector<std::uint8_t> expected;
   StretchSegment(sound, expected);
   EXPECT_EQ(SoundData(ReadFile("OUT.VOC")), expected);
@@ -219,8 +227,8 @@ TEST_F(DawdleRun, ALongSilenceBelowTheMidLevelBecomesOneSegmentWhateverItsLength
 
 TEST_F(DawdleRun, EscapeBeforeTheFirstSegmentKeepsA33ByteTargetOnYes) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), Wave(3000)));
-  m.input.addKeys({kEscape, charKey('y')});
-  screen::ToolResult result = Run({"song.voc", "out.voc"});
+  m.input.addKeys({kEscape, CharKey('y')});
+  screen::ToolResult result = run({"song.voc", "out.voc"});
   Bytes target = ReadFile("OUT.VOC");
   ASSERT_EQ(target.size(), 33u);
   EXPECT_EQ(tool_test::BlockLength(target), 2u);
@@ -233,7 +241,7 @@ TEST_F(DawdleRun, AnEscapeTypedAheadAndStillHeldStopsTheRunBeforeItsFirstSegment
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), Wave(3000)));
   MemoryMachine local(16384);
   local.input.addHeldEscape(0);
-  local.input.addKey(charKey('y'));
+  local.input.addKey(CharKey('y'));
   screen::ToolResult result = RunDawdle(local.machine, {"song.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(ReadFile("OUT.VOC").size(), 33u);
@@ -272,8 +280,8 @@ TEST_F(DawdleRun, WaitsThatNobodyCanPerceiveTakeNoTicks) {
 TEST_F(DawdleRun, EscapeInTheMiddleKeepsTheSegmentsWrittenSoFar) {
   Bytes sound = Wave(60000);
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), sound));
-  EscapeWhen([](std::int64_t check, std::int64_t) { return check == 100; });
-  ASSERT_EQ(Run({"song.voc", "out.voc"}).exitStatus, 0);
+  escapeWhen([](std::int64_t check, std::int64_t) { return check == 100; });
+  ASSERT_EQ(run({"song.voc", "out.voc"}).exitStatus, 0);
   Bytes target = ReadFile("OUT.VOC");
   testing::StopAtCheck stop{100};
   Bytes kept = Designed(sound, kTc11111, stop.check());
@@ -286,8 +294,8 @@ TEST_F(DawdleRun, EscapeInTheMiddleKeepsTheSegmentsWrittenSoFar) {
 TEST_F(DawdleRun, EscapeInsideALongSilenceKeepsOnlyTheSegmentsBeforeIt) {
   Bytes sound = tool_test::Concat(tool_test::Concat(Wave(3000), Bytes(300000, 127)), Wave(3000));
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), sound));
-  EscapeWhen([](std::int64_t, std::int64_t bytesRead) { return bytesRead > 200000; });
-  ASSERT_EQ(Run({"song.voc", "out.voc"}).exitStatus, 0);
+  escapeWhen([](std::int64_t, std::int64_t bytesRead) { return bytesRead > 200000; });
+  ASSERT_EQ(run({"song.voc", "out.voc"}).exitStatus, 0);
   Bytes target = ReadFile("OUT.VOC");
   testing::StopAtCheck stop{escapeCheck};
   Bytes kept = Designed(sound, kTc11111, stop.check());
@@ -304,7 +312,7 @@ TEST_F(DawdleRun, EscapeInsideALongSilenceIsSeenWithinAFewChunksOnAKeyboardThatP
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), Bytes(2000000, 127)));
   MemoryMachine local(16384);
   local.input.addKey(kEscape, 5);
-  local.input.addKey(charKey('y'), 5);
+  local.input.addKey(CharKey('y'), 5);
   ASSERT_EQ(RunDawdle(local.machine, {"song.voc", "out.voc"}).exitStatus, 0);
   EXPECT_EQ(ReadFile("OUT.VOC").size(), 33u);
 }
@@ -331,17 +339,17 @@ TEST_F(DawdleRun, TheKeepPromptAndTheDeletedMessageSitOnTheLastRow) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), Wave(3000)));
   for (const Case& c : cases) {
     MemoryMachine local;
-    local.input.addKeys({kEscape, charKey('x'), machine::key::function(1)});
-    local.input.addKey(charKey('n'), 3);  // after the prompt has been drawn
+    local.input.addKeys({kEscape, CharKey('x'), machine::key::Function(1)});
+    local.input.addKey(CharKey('n'), 3);  // after the prompt has been drawn
     std::string prompt, last, above;
     local.input.onPoll = [&] {
-      if (InteriorRow(local, 11).find("Keep") != std::string::npos) prompt = InteriorRow(local, 11);
-      last = InteriorRow(local, 11);
-      above = InteriorRow(local, 10);
+      if (InteriorRow(local, kDawdleLayout, kLastRow).find("Keep") != std::string::npos) prompt = InteriorRow(local, kDawdleLayout, kLastRow);
+      last = InteriorRow(local, kDawdleLayout, kLastRow);
+      above = InteriorRow(local, kDawdleLayout, kBytesReadRow);
     };
     screen::ToolResult result = RunDawdle(local.machine, {"song.voc", c.target});
     EXPECT_EQ(result.exitStatus, 1) << c.target;
-    EXPECT_FALSE(Exists(c.target)) << c.target;
+    EXPECT_FALSE(exists(c.target)) << c.target;
     EXPECT_EQ(prompt, c.promptRow) << c.target;
     EXPECT_EQ(last, c.deletedRow) << c.target;
     if (!c.rowAbove.empty()) {
@@ -355,13 +363,13 @@ TEST_F(DawdleRun, ATargetThatCannotBeDeletedAtTheAnswerNIsNotReportedAsDeleted) 
   m.input.addKey(kEscape);
   std::string shown;
   m.input.onPoll = [&] {
-    shown = InteriorRow(m, 10) + InteriorRow(m, 11);
+    shown = InteriorRow(m, kDawdleLayout, kBytesReadRow) + InteriorRow(m, kDawdleLayout, kLastRow);
     if (shown.find("Keep") != std::string::npos && m.input.exhausted()) {
-      std::filesystem::permissions(directory_ / "OUT.VOC", std::filesystem::perms::owner_read);
-      m.input.addKey(charKey('n'));
+      std::filesystem::permissions(directory.path("OUT.VOC"), std::filesystem::perms::owner_read);
+      m.input.addKey(CharKey('n'));
     }
   };
-  screen::ToolResult result = Run({"song.voc", "out.voc"});
+  screen::ToolResult result = run({"song.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, 3);
   EXPECT_EQ(result.reason.rfind("Cannot delete OUT.VOC", 0), 0u) << result.reason;
   EXPECT_EQ(shown.find("Deleted"), std::string::npos) << shown;
@@ -371,20 +379,20 @@ TEST_F(DawdleRun, ATargetThatCannotBeDeletedAtTheAnswerNIsNotReportedAsDeleted) 
 TEST_F(DawdleRun, AYesTypedAheadAnswersThePromptAtOnce) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), Wave(30000)));
   m.input.addKey(kEscape, 3);
-  m.input.addKey(charKey('y'), 3);
-  ASSERT_EQ(Run({"song.voc", "out.voc"}).exitStatus, 0);
-  EXPECT_TRUE(Exists("OUT.VOC"));
+  m.input.addKey(CharKey('y'), 3);
+  ASSERT_EQ(run({"song.voc", "out.voc"}).exitStatus, 0);
+  EXPECT_TRUE(exists("OUT.VOC"));
   EXPECT_TRUE(m.input.exhausted());
 }
 
 TEST_F(DawdleRun, APackedSourceIsRefusedWithItsNameAndNoTargetIsMade) {
   WriteFile("P.VOC", tool_test::Concat(VocHeaderBytes(kTc11111, 1), Wave(500)));
-  std::vector<std::string>& lastRow = WatchRow(11);
-  screen::ToolResult result = Run({"p.voc", "out.voc"});
+  std::vector<std::string>& lastRow = watchRow(kLastRow);
+  screen::ToolResult result = run({"p.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, 2);
   // The blanks take "Press [ESC]"; the short message leaves the label's last letter.
   EXPECT_EQ(lastRow.back(), Row(24, "P.VOC is a PACKED file.t"));
-  EXPECT_FALSE(Exists("OUT.VOC"));
+  EXPECT_FALSE(exists("OUT.VOC"));
   EXPECT_EQ(m.speaker.notes(), tool_test::kClosingTune);
 }
 
@@ -396,25 +404,25 @@ TEST_F(DawdleRun, ASourceNamedAlsoAsTargetBringsTheFormBackWithAnEmptyTarget) {
   m.input.addKeys({kEnter});
   m.input.addText("new.voc");
   m.input.addKeys({kEnter});
-  screen::ToolResult result = Run({"song.voc", "./Song.voc"});
+  screen::ToolResult result = run({"song.voc", "./Song.voc"});
   EXPECT_EQ(result.exitStatus, 0) << result.reason;
   EXPECT_EQ(ReadFile("SONG.VOC"), source);
-  EXPECT_TRUE(Exists("NEW.VOC"));
+  EXPECT_TRUE(exists("NEW.VOC"));
 }
 
 TEST_F(DawdleRun, NamesWithWildcardsDoNotPassTheExistenceTest) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), Wave(300)));
   m.input.addKeys({kEscape});
-  screen::ToolResult result = Run({"*.voc", "out.voc"});
+  screen::ToolResult result = run({"*.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_FALSE(Exists("OUT.VOC"));
+  EXPECT_FALSE(exists("OUT.VOC"));
 }
 
 TEST_F(DawdleRun, ATargetThatCannotBeOpenedStopsWithAMessageAndLeavesNoFile) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), Wave(300)));
   std::string shown;
-  m.input.onPoll = [&] { shown = InteriorRow(m, 10) + InteriorRow(m, 11); };
-  screen::ToolResult result = Run({"song.voc", "nodir/out.voc"});
+  m.input.onPoll = [&] { shown = InteriorRow(m, kDawdleLayout, kBytesReadRow) + InteriorRow(m, kDawdleLayout, kLastRow); };
+  screen::ToolResult result = run({"song.voc", "nodir/out.voc"});
   EXPECT_EQ(result.exitStatus, 3);
   EXPECT_NE(result.reason.find("NODIR/OUT.VOC"), std::string::npos) << result.reason;
   EXPECT_NE(shown.find("Cannot open NODIR/OUT.VOC"), std::string::npos) << shown;
@@ -427,10 +435,10 @@ TEST_F(DawdleRun, ATargetThatCannotBeOpenedStopsWithAMessageAndLeavesNoFile) {
 TEST_F(DawdleRun, NamesAsTheShellPassesThemReachTheirFilesWhole) {
   const Bytes source = tool_test::Concat(VocHeaderBytes(kTc11111), Wave(4000));
   WriteFile("SONG.VOC", source);
-  ASSERT_EQ(Run({"song.voc", "expected.voc"}).exitStatus, 0);
+  ASSERT_EQ(run({"song.voc", "expected.voc"}).exitStatus, 0);
   const Bytes expected = ReadFile("EXPECTED.VOC");
   const std::string thirtyAs(30, 'A');
-  const std::string here = directory_.string();
+  const std::string here = directory.root();
   struct Case {
     Arguments arguments;
     std::string source;    // as it is spelled on disk
@@ -464,7 +472,7 @@ TEST_F(DawdleRun, NamesAsTheShellPassesThemReachTheirFilesWhole) {
   }
   EXPECT_EQ(ReadFile("keep.voc"), Bytes({1, 2, 3}));
   // No file came about under a name the tool made up, such as KEEP.VOC beside keep.voc.
-  EXPECT_EQ(tool_test::Listing(directory_),
+  EXPECT_EQ(tool_test::Listing(directory.root()),
             (std::vector<std::string>{"-my.voc", thirtyAs, "EXPECTED.VOC", "SONG.VOC",
                                       "keep.voc", "my song.voc", "recordings", "song.voc"}));
 }
@@ -491,7 +499,7 @@ TEST_F(DawdleRun, NamesTypedIntoTheFormReachTheirFilesWhole) {
     MemoryMachine local;
     std::vector<std::string> shown;  // every text the source field's cells showed
     local.input.onPoll = [&] {
-      const std::string cells = InteriorRow(local, 2).substr(15, 30);
+      const std::string cells = InteriorRow(local, kDawdleLayout, kSourceFieldRow).substr(15, 30);
       if (shown.empty() || shown.back() != cells) shown.push_back(cells);
     };
     local.input.addText(c.typedSource);
@@ -525,23 +533,23 @@ TEST_F(DawdleRun, ANameTheScreenCannotShowIsUsedAsGivenUntilItsFieldIsEdited) {
     screen::ToolResult result = RunDawdle(local.machine, {name});
     EXPECT_EQ(result.exitStatus, c.exitStatus);
     EXPECT_EQ(result.reason, c.reason);
-    EXPECT_EQ(Exists("OUT.VOC"), c.exitStatus == 0);
+    EXPECT_EQ(exists("OUT.VOC"), c.exitStatus == 0);
     std::filesystem::remove("OUT.VOC");
   }
 }
 
 TEST_F(DawdleRun, EscapeInTheFormEndsWithoutTouchingAnyFile) {
   m.input.addKeys({kEscape});
-  screen::ToolResult result = Run({});
+  screen::ToolResult result = run({});
   EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_TRUE(std::filesystem::is_empty(directory_));
+  EXPECT_TRUE(std::filesystem::is_empty(directory.root()));
   EXPECT_EQ(m.speaker.notes(), tool_test::kClosingTune);
 }
 
 TEST_F(DawdleRun, InputThatEndsWhileAKeyIsAwaitedEndsTheTool) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), Wave(300)));
   m.input.addText("song.voc");
-  screen::ToolResult result = Run({});
+  screen::ToolResult result = run({});
   EXPECT_EQ(result.exitStatus, 4);
   EXPECT_EQ(m.speaker.notes(), tool_test::kClosingTune);
 }

@@ -14,11 +14,11 @@ namespace {
 // A segment W[1..S] with 1-based access, and its stretched output.
 class StretchFixture : public testing::Test {
  protected:
-  void MakeSegment(std::size_t length, std::uint8_t fill) { segment_.assign(length, fill); }
-  std::uint8_t& W(std::size_t position) { return segment_.at(position - 1); }
-  void Stretch() { StretchSegment(segment_, out_); }
+  void makeSegment(std::size_t length, std::uint8_t fill) { segment_.assign(length, fill); }
+  std::uint8_t& w(std::size_t position) { return segment_.at(position - 1); }
+  void stretch() { StretchSegment(segment_, out_); }
   // The k-th of the 98 mixed samples: output position S - 98 + k.
-  int Mixed(std::size_t k) const { return out_.at(segment_.size() - kRampLength + k - 1); }
+  int mixed(std::size_t k) const { return out_.at(segment_.size() - kRampLength + k - 1); }
 
   std::vector<std::uint8_t> segment_;
   std::vector<std::uint8_t> out_ = std::vector<std::uint8_t>(1000, 77);  // replaced, not appended to
@@ -28,7 +28,7 @@ TEST_F(StretchFixture, UpTo98SamplesIsTwoPlainCopies) {
   for (std::size_t length : {1u, 2u, 97u, 98u}) {
     segment_.clear();
     for (std::size_t i = 0; i < length; ++i) segment_.push_back(static_cast<std::uint8_t>(i % 3 == 0 ? 0 : 250 - i));
-    Stretch();
+    stretch();
     std::vector<std::uint8_t> twice = segment_;
     twice.insert(twice.end(), segment_.begin(), segment_.end());
     EXPECT_EQ(out_, twice) << length;
@@ -36,21 +36,21 @@ TEST_F(StretchFixture, UpTo98SamplesIsTwoPlainCopies) {
 }
 
 TEST_F(StretchFixture, NinetyNineSamplesGiveFirstSampleRampAndLastSample) {
-  MakeSegment(99, 140);
-  W(1) = 10;
-  W(2) = 50;
-  W(99) = 0;
-  Stretch();
+  makeSegment(99, 140);
+  w(1) = 10;
+  w(2) = 50;
+  w(99) = 0;
+  stretch();
   ASSERT_EQ(out_.size(), 100u);
   EXPECT_EQ(out_.front(), 10);
-  EXPECT_EQ(Mixed(1), 50);  // W[S - 97] = W[2], faded in from 0.0
+  EXPECT_EQ(mixed(1), 50);  // W[S - 97] = W[2], faded in from 0.0
   EXPECT_EQ(out_.back(), 0);
 }
 
 TEST_F(StretchFixture, HeadAndTailAreCopiedAroundTheRamp) {
-  MakeSegment(300, 128);
-  for (std::size_t i = 1; i <= 300; ++i) W(i) = static_cast<std::uint8_t>(i * 7);
-  Stretch();
+  makeSegment(300, 128);
+  for (std::size_t i = 1; i <= 300; ++i) w(i) = static_cast<std::uint8_t>(i * 7);
+  stretch();
   ASSERT_EQ(out_.size(), 502u);
   const std::vector<std::uint8_t> head(segment_.begin(), segment_.begin() + 202);
   const std::vector<std::uint8_t> tail(segment_.begin() + 98, segment_.end());
@@ -61,8 +61,8 @@ TEST_F(StretchFixture, HeadAndTailAreCopiedAroundTheRamp) {
 TEST_F(StretchFixture, ConstantSegmentsKeepTheirValueExceptZeroInTheRamp) {
   const std::pair<std::uint8_t, int> cases[] = {{0, 1}, {127, 127}, {128, 128}, {129, 129}, {255, 255}};
   for (auto [value, inRamp] : cases) {
-    MakeSegment(300, value);
-    Stretch();
+    makeSegment(300, value);
+    stretch();
     ASSERT_EQ(out_.size(), 502u);
     for (std::size_t i = 0; i < out_.size(); ++i) {
       bool ramp = i >= 202 && i < 300;
@@ -73,11 +73,11 @@ TEST_F(StretchFixture, ConstantSegmentsKeepTheirValueExceptZeroInTheRamp) {
 
 TEST_F(StretchFixture, FirstMixedSampleIsTheFadingOutSampleAloneRaisedToOne) {
   const std::pair<std::uint8_t, int> cases[] = {{0, 1}, {1, 1}, {77, 77}, {255, 255}};
-  for (auto [fadingOut, mixed] : cases) {
-    MakeSegment(200, 255);
-    W(103) = fadingOut;  // W[S - 97]
-    Stretch();
-    EXPECT_EQ(Mixed(1), mixed) << int{fadingOut};
+  for (auto [fadingOut, expected] : cases) {
+    makeSegment(200, 255);
+    w(103) = fadingOut;  // W[S - 97]
+    stretch();
+    EXPECT_EQ(mixed(1), expected) << int{fadingOut};
   }
 }
 
@@ -86,11 +86,11 @@ TEST_F(StretchFixture, LastMixedSampleWeighsTheSegmentEndAgainstW98) {
   struct Case { std::uint8_t last, w98; int mixed; };
   const Case cases[] = {{255, 255, 255}, {0, 0, 1}, {200, 100, 101}, {255, 0, 3}, {0, 255, 252}, {128, 128, 128}};
   for (const Case& c : cases) {
-    MakeSegment(250, 128);
-    W(250) = c.last;
-    W(98) = c.w98;
-    Stretch();
-    EXPECT_EQ(Mixed(98), c.mixed) << int{c.last} << ", " << int{c.w98};
+    makeSegment(250, 128);
+    w(250) = c.last;
+    w(98) = c.w98;
+    stretch();
+    EXPECT_EQ(mixed(98), c.mixed) << int{c.last} << ", " << int{c.w98};
   }
 }
 
@@ -102,22 +102,22 @@ TEST_F(StretchFixture, EighthMixedSampleFollowsTheSinglePrecisionWalk) {
   struct Case { std::uint8_t fadingOut, fadingIn; int mixed; };
   const Case cases[] = {{7, 0, 7}, {10, 21, 10}};
   for (const Case& c : cases) {
-    MakeSegment(400, 128);
-    W(400 - 90) = c.fadingOut;
-    W(8) = c.fadingIn;
-    Stretch();
-    EXPECT_EQ(Mixed(8), c.mixed) << int{c.fadingOut} << ", " << int{c.fadingIn};
+    makeSegment(400, 128);
+    w(400 - 90) = c.fadingOut;
+    w(8) = c.fadingIn;
+    stretch();
+    EXPECT_EQ(mixed(8), c.mixed) << int{c.fadingOut} << ", " << int{c.fadingIn};
   }
 }
 
 // No 16-bit limit: a segment of 40000 samples is stretched whole.
 TEST_F(StretchFixture, LongSegmentIsStretchedWhole) {
-  MakeSegment(40000, 127);
-  W(1) = 200;
-  W(99) = 99;
-  W(39902) = 5;
-  W(40000) = 60;
-  Stretch();
+  makeSegment(40000, 127);
+  w(1) = 200;
+  w(99) = 99;
+  w(39902) = 5;
+  w(40000) = 60;
+  stretch();
   ASSERT_EQ(out_.size(), 79902u);
   EXPECT_EQ(out_.front(), 200);
   EXPECT_EQ(out_[39901], 5);    // the head ends with W[S - 98]

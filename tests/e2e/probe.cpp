@@ -19,11 +19,11 @@ namespace {
 using machine::Cell;
 using machine::VideoMemory;
 
-void print(VideoMemory& video, int column, int row, std::uint8_t attribute, const std::string& text) {
+void Print(VideoMemory& video, int column, int row, std::uint8_t attribute, const std::string& text) {
   for (unsigned char character : text) video.at(column++, row) = {character, attribute};
 }
 
-void drawDoubleFrame(VideoMemory& video, int left, int top, int right, int bottom) {
+void DrawDoubleFrame(VideoMemory& video, int left, int top, int right, int bottom) {
   constexpr std::uint8_t kFrame = 0x1F;
   for (int column = left + 1; column < right; ++column) {
     video.at(column, top) = {0xCD, kFrame};
@@ -40,22 +40,22 @@ void drawDoubleFrame(VideoMemory& video, int left, int top, int right, int botto
   video.at(right, bottom) = {0xBC, kFrame};
 }
 
-void drawScreen(machine::Machine& m) {
+void DrawScreen(machine::Machine& m) {
   VideoMemory& video = m.video;
-  print(video, 0, 0, 0x07, "PROBE pid " + std::to_string(getpid()) +
+  Print(video, 0, 0, 0x07, "PROBE pid " + std::to_string(getpid()) +
                                (m.keyboard.mousePresent() ? " mouse yes" : " mouse no"));
-  drawDoubleFrame(video, 2, 2, 31, 8);
-  print(video, 4, 4, 0x1B, "Bright cyan on blue");
-  print(video, 4, 5, 0xB1, "Selected");
-  print(video, 3, 9, 0x08, "shadow row");
-  print(video, 2, 11, 0x07, "Shades \xB0\xB1\xB2\xDB arrows \x18\x19\x1A\x1B");
-  print(video, 2, 13, 0x07, "Keys:");
-  print(video, 2, 14, 0x07, "Mouse:");
+  DrawDoubleFrame(video, 2, 2, 31, 8);
+  Print(video, 4, 4, 0x1B, "Bright cyan on blue");
+  Print(video, 4, 5, 0xB1, "Selected");
+  Print(video, 3, 9, 0x08, "shadow row");
+  Print(video, 2, 11, 0x07, "Shades \xB0\xB1\xB2\xDB arrows \x18\x19\x1A\x1B");
+  Print(video, 2, 13, 0x07, "Keys:");
+  Print(video, 2, 14, 0x07, "Mouse:");
   video.setCursor(5, 20);
   video.setCursorVisible(true);
 }
 
-std::string hexCode(machine::KeyCode key) {
+std::string HexCode(machine::KeyCode key) {
   char text[8];
   std::snprintf(text, sizeof text, "%04X", key);
   return text;
@@ -67,22 +67,22 @@ struct Probe {
   std::string received;
 
   void showKey(machine::KeyCode key) {
-    received += " " + hexCode(key);
+    received += " " + HexCode(key);
     std::string shown = received.size() > 70 ? received.substr(received.size() - 70) : received;
-    print(m.video, 8, 13, 0x0E, shown + std::string(70 - shown.size(), ' '));
+    Print(m.video, 8, 13, 0x0E, shown + std::string(70 - shown.size(), ' '));
   }
 
   void showMouse(const machine::MouseEvent& event) {
     std::string text = std::to_string(event.column) + "," + std::to_string(event.row) +
                        (event.leftDown ? " down" : " up  ");
-    print(m.video, 9, 14, 0x0E, text + "      ");
+    Print(m.video, 9, 14, 0x0E, text + "      ");
   }
 
   // Runs until "q"; true when it was "q", false at the end of the input.
   bool run() {
     for (;;) {
       while (auto key = m.keyboard.takeKey()) {
-        if (*key == machine::charKey('q')) return true;
+        if (*key == machine::CharKey('q')) return true;
         showKey(*key);
       }
       while (auto event = m.keyboard.takeMouseEvent()) showMouse(*event);
@@ -96,7 +96,7 @@ struct Probe {
 
   // Shows that the first stop signal was taken, then waits until a second one ends the process.
   [[noreturn]] void linger() {
-    print(m.video, 40, 0, 0x07, "LINGERING");
+    Print(m.video, 40, 0, 0x07, "LINGERING");
     for (;;) m.clock.sleepUntilNextTick();
   }
 
@@ -112,7 +112,7 @@ struct Probe {
 int main(int argc, char** argv) {
   bool linger = argc > 1 && std::strcmp(argv[1], "--linger") == 0;
   Probe probe;
-  drawScreen(probe.m);
+  DrawScreen(probe.m);
   try {
     return probe.finish(probe.run() ? "q" : "input ended");
   } catch (const machine::Interrupted& interruption) {

@@ -289,15 +289,19 @@ class TerminalTest(WorkingDirectory):
             pane.pipe_output(written)
             self.start(pane, f"env TERM={term} {shlex.quote(DAWDLE)}")
             pane.wait_for("Source File:")
-            for _ in range(2):
-                pane.send_keys("C-End")
-            pane.send_keys("Escape")
-            pane.wait_for("EXIT=1")
 
             def shapes_written():
                 with open(written, "rb") as output:
                     return re.findall(pattern, output.read())
 
+            # Each key waits until its shape is shown: keys that come together may be taken
+            # between two showings, and then only the last shape is shown.
+            for _ in range(2):
+                before = len(shapes_written())
+                pane.send_keys("C-End")
+                eventually(shapes_written, lambda found: len(found) > before, what=term)
+            pane.send_keys("Escape")
+            pane.wait_for("EXIT=1")
             eventually(shapes_written, lambda found: len(found) >= len(shapes), what=term)
             self.assertEqual(shapes_written(), shapes, term)
 

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "machine/memory/memory_machine.h"
+#include "screen/tool_layout.h"
+#include "tests/support/temp_directory.h"
 
 namespace tool_test {
 
@@ -66,35 +68,18 @@ inline Bytes Wave(std::size_t count, unsigned seed = 7) {
   return samples;
 }
 
-// Runs each test in a fresh temporary directory as the working directory.
-class InTemporaryDirectory : public ::testing::Test {
- protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "voctest-XXXXXX").string();
-    directory_ = mkdtemp(pattern.data());
-    std::filesystem::current_path(directory_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(directory_);
-  }
-  bool Exists(const std::string& name) const { return std::filesystem::exists(directory_ / name); }
-
-  std::filesystem::path previous_;
-  std::filesystem::path directory_;
-};
-
 // The closing tune every ending plays, as the recording speaker notes it.
 inline const std::vector<machine::Note> kClosingTune = {{5950, 1}, {2975, 1}, {1487, 1},
                                                         {743, 1},  {371, 1},  {185, 1}};
 
-// A row of the main window's interior (interior columns 0..48; the window's interior
-// starts at screen column 9, row 9), as plain characters.
-inline std::string InteriorRow(const machine::MemoryMachine& m, int row) {
+// A row of the main window's interior, as plain characters.
+inline std::string InteriorRow(const machine::MemoryMachine& m, const screen::ToolLayout& layout,
+                               int row) {
+  const screen::Cell origin = screen::InteriorOrigin(layout);
+  const int width = layout.main.right - layout.main.left - 1;
   std::string text;
-  for (int column = 0; column < 49; ++column) {
-    text += char(m.video.at(8 + column, 8 + row).character);
+  for (int column = 0; column < width; ++column) {
+    text += char(m.video.at(origin.column + column, origin.row + row).character);
   }
   return text;
 }

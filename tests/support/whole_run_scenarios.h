@@ -42,7 +42,7 @@ inline Bytes LongSegment() { return Bytes(40000, 127); }
 inline std::vector<WholeRun> WholeRuns() {
   const Bytes speech = Concat(VocHeaderBytes(kTc11111), Wave(30000));
   const Bytes longSegment = Concat(Concat(VocHeaderBytes(kTc11111), LongSegment()), Wave(3000));
-  using machine::charKey;
+  using machine::CharKey;
   using machine::key::kEnter;
   using machine::key::kEscape;
   return {
@@ -50,11 +50,11 @@ inline std::vector<WholeRun> WholeRuns() {
       {"dawdle long segment", longSegment,
        [](machine::MemoryMachine& m) { return DawdleWithKeys(m, {}); }},
       {"dawdle stopped inside a long segment", longSegment,
-       [](machine::MemoryMachine& m) { return DawdleWithKeys(m, {kEscape, charKey('y')}); }},
+       [](machine::MemoryMachine& m) { return DawdleWithKeys(m, {kEscape, CharKey('y')}); }},
       {"dawdle stopped and kept", speech,
-       [](machine::MemoryMachine& m) { return DawdleWithKeys(m, {kEscape, charKey('y')}); }},
+       [](machine::MemoryMachine& m) { return DawdleWithKeys(m, {kEscape, CharKey('y')}); }},
       {"dawdle stopped and deleted", speech,
-       [](machine::MemoryMachine& m) { return DawdleWithKeys(m, {kEscape, charKey('n')}); }},
+       [](machine::MemoryMachine& m) { return DawdleWithKeys(m, {kEscape, CharKey('n')}); }},
       {"reprise", speech,
        [](machine::MemoryMachine& m) {
          m.input.addKeys({kEnter, kEnter});
@@ -78,13 +78,13 @@ struct Ending {
 // before the tool starts and `settle` just after it ended, also when it raised.
 class WholeRunFixture : public InTemporaryDirectory {
  protected:
-  Ending RunOnce(const WholeRun& scenario,
+  Ending runOnce(const WholeRun& scenario,
                  const std::function<void(machine::MemoryMachine&)>& disturb,
                  const std::function<void()>& settle) {
     WriteFile("SONG.VOC", scenario.source);
     machine::MemoryMachine m;
     m.fillScreenWithPattern();
-    screenBefore = ScreenOf(m);
+    screenBefore = screenOf(m);
     Ending ending;
     disturb(m);
     try {
@@ -96,17 +96,17 @@ class WholeRunFixture : public InTemporaryDirectory {
       settle();
       throw;
     }
-    ending.screen = ScreenOf(m);
-    if (Exists("OUT.VOC")) ending.target = ReadFile("OUT.VOC");
-    ending.files = Listing(directory_);
+    ending.screen = screenOf(m);
+    if (exists("OUT.VOC")) ending.target = ReadFile("OUT.VOC");
+    ending.files = Listing(directory.root());
     std::filesystem::remove("OUT.VOC");
     return ending;
   }
 
   // What a run without trouble ends with; it must keep its target or, stopped and answered
   // N, delete it.
-  Ending CleanEnding(const WholeRun& scenario) {
-    Ending clean = RunOnce(scenario, [](machine::MemoryMachine&) {}, [] {});
+  Ending cleanEnding(const WholeRun& scenario) {
+    Ending clean = runOnce(scenario, [](machine::MemoryMachine&) {}, [] {});
     EXPECT_TRUE(clean.exitStatus == 0 || clean.exitStatus == 1) << clean.reason;
     EXPECT_EQ(clean.target.has_value(), clean.exitStatus == 0);
     return clean;
@@ -114,7 +114,7 @@ class WholeRunFixture : public InTemporaryDirectory {
 
   // What every ending must keep: the source's bytes, the screen as it was, no file but the
   // source and a target.
-  void ExpectSourceAndScreenKept(const WholeRun& scenario, const Ending& ending,
+  void expectSourceAndScreenKept(const WholeRun& scenario, const Ending& ending,
                                  const std::string& context) {
     EXPECT_EQ(ReadFile("SONG.VOC"), scenario.source) << context;
     EXPECT_EQ(ending.screen, screenBefore) << context;
@@ -123,7 +123,7 @@ class WholeRunFixture : public InTemporaryDirectory {
     EXPECT_EQ(ending.files, expected) << context;
   }
 
-  static std::string ScreenOf(const machine::MemoryMachine& m) {
+  static std::string screenOf(const machine::MemoryMachine& m) {
     return m.screenText() + m.screenAttributes();
   }
 

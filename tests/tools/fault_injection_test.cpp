@@ -20,20 +20,20 @@ using tool_test::WholeRun;
 class DisturbedRuns : public tool_test::WholeRunFixture {
  protected:
   // The file operations a run without trouble makes.
-  std::uint64_t FileOperationsOf(const WholeRun& scenario) {
+  std::uint64_t fileOperationsOf(const WholeRun& scenario) {
     std::uint64_t counted = 0;
-    RunOnce(scenario, [](machine::MemoryMachine&) { frame::ScheduleFileFault(0, 0); }, [&] {
+    runOnce(scenario, [](machine::MemoryMachine&) { frame::ScheduleFileFault(0, 0); }, [&] {
       counted = frame::FileOperationsSoFar();
       frame::ClearFileFault();
     });
     return counted;
   }
 
-  Ending RunWithFileFault(const WholeRun& scenario, std::uint64_t operation, int errorNumber) {
+  Ending runWithFileFault(const WholeRun& scenario, std::uint64_t operation, int errorNumber) {
     auto schedule = [=](machine::MemoryMachine&) {
       frame::ScheduleFileFault(operation, errorNumber);
     };
-    return RunOnce(scenario, schedule, [] { frame::ClearFileFault(); });
+    return runOnce(scenario, schedule, [] { frame::ClearFileFault(); });
   }
 };
 
@@ -46,16 +46,16 @@ constexpr int kInputEndedInTheForm = 4;
 // tool with status 3, a reason that names the file, and no target.
 TEST_F(DisturbedRuns, AFailingFileOperationEndsTheRunAsUsualOrWithAFileErrorAndNoTarget) {
   for (const WholeRun& scenario : tool_test::WholeRuns()) {
-    Ending clean = CleanEnding(scenario);
-    std::uint64_t operations = FileOperationsOf(scenario);
+    Ending clean = cleanEnding(scenario);
+    std::uint64_t operations = fileOperationsOf(scenario);
     ASSERT_GT(operations, 10u) << scenario.name;
     for (int errorNumber : {ENOSPC, EIO, EACCES}) {
       for (std::uint64_t k : OccasionsTried(operations, tool_test::kEveryOccasionUpTo)) {
         std::string context = std::string(scenario.name) + ", operation " + std::to_string(k) +
                               " of " + std::to_string(operations) + " failing with " +
                               std::strerror(errorNumber);
-        Ending ending = RunWithFileFault(scenario, k, errorNumber);
-        ExpectSourceAndScreenKept(scenario, ending, context);
+        Ending ending = runWithFileFault(scenario, k, errorNumber);
+        expectSourceAndScreenKept(scenario, ending, context);
         if (ending.exitStatus == clean.exitStatus && ending.target == clean.target) continue;
         EXPECT_FALSE(ending.target) << context << ": status " << ending.exitStatus;
         if (ending.exitStatus == kLeftInTheForm || ending.exitStatus == kInputEndedInTheForm) {
@@ -76,10 +76,10 @@ TEST_F(DisturbedRuns, AFailingFileOperationEndsTheRunAsUsualOrWithAFileErrorAndN
 TEST_F(DisturbedRuns, AStopSignalAtAnyPollOrWaitEndsTheRunWithItsStatusAndNoTarget) {
   const int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
   for (const WholeRun& scenario : tool_test::WholeRuns()) {
-    Ending clean = CleanEnding(scenario);
+    Ending clean = cleanEnding(scenario);
     std::uint64_t occasions = 0;  // the polls and waits of the run, counted together
     machine::MemoryMachine* observed = nullptr;
-    RunOnce(scenario, [&](machine::MemoryMachine& m) { observed = &m; },
+    runOnce(scenario, [&](machine::MemoryMachine& m) { observed = &m; },
             [&] { occasions = observed->signals.passed(); });
     ASSERT_GT(occasions, 10u) << scenario.name;
     for (std::uint64_t k : OccasionsTried(occasions, tool_test::kEveryOccasionUpTo)) {
@@ -87,9 +87,9 @@ TEST_F(DisturbedRuns, AStopSignalAtAnyPollOrWaitEndsTheRunWithItsStatusAndNoTarg
       std::string context = std::string(scenario.name) + ", signal " +
                             std::to_string(signalNumber) + " at poll or wait " +
                             std::to_string(k) + " of " + std::to_string(occasions);
-      Ending ending = RunOnce(
+      Ending ending = runOnce(
           scenario, [=](machine::MemoryMachine& m) { m.signals.raiseAt(k, signalNumber); }, [] {});
-      ExpectSourceAndScreenKept(scenario, ending, context);
+      expectSourceAndScreenKept(scenario, ending, context);
       EXPECT_EQ(ending.exitStatus, 128 + signalNumber) << context << ": " << ending.reason;
       if (ending.target) {
         EXPECT_EQ(ending.target, clean.target) << context;

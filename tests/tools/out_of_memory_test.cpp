@@ -34,17 +34,17 @@ class StarvedRuns : public tool_test::WholeRunFixture {};
 TEST_F(StarvedRuns, MemoryRunningOutAtAnyAllocationEndsWithAnInternalErrorAndNoTarget) {
   for (const WholeRun& original : tool_test::WholeRuns()) {
     WholeRun scenario = EndingEscapesAsInternalError(original);
-    Ending clean = CleanEnding(scenario);
+    Ending clean = cleanEnding(scenario);
     std::uint64_t count = 0;
-    RunOnce(scenario, [](machine::MemoryMachine&) { failing_allocator::Arm(0); },
+    runOnce(scenario, [](machine::MemoryMachine&) { failing_allocator::Arm(0); },
             [&] { count = failing_allocator::Disarm(); });
     ASSERT_GT(count, 10u) << scenario.name;
     for (std::uint64_t k : tool_test::OccasionsTried(count, tool_test::kEveryOccasionUpTo)) {
       std::string context = std::string(scenario.name) + ", allocation " + std::to_string(k) +
                             " of " + std::to_string(count);
-      Ending ending = RunOnce(scenario, [=](machine::MemoryMachine&) { failing_allocator::Arm(k); },
+      Ending ending = runOnce(scenario, [=](machine::MemoryMachine&) { failing_allocator::Arm(k); },
                               [] { failing_allocator::Disarm(); });
-      ExpectSourceAndScreenKept(scenario, ending, context);
+      expectSourceAndScreenKept(scenario, ending, context);
       EXPECT_EQ(ending.exitStatus, screen::kExitInternalError) << context << ": " << ending.reason;
       if (ending.target) {
         EXPECT_EQ(ending.target, clean.target) << context;

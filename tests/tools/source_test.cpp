@@ -13,6 +13,8 @@
 #include "delay/reprise.h"
 #include "machine/memory/memory_machine.h"
 #include "slowdown/dawdle.h"
+#include "delay/reprise_layout.h"
+#include "slowdown/dawdle_layout.h"
 #include "tests/support/tool_fixture.h"
 
 namespace {
@@ -28,7 +30,7 @@ using tool_test::WriteFile;
 struct ToolRun {
   const char* name;
   std::function<screen::ToolResult(MemoryMachine&, const frame::Arguments&)> run;
-  int lastRow;  // the main window's last interior row
+  const screen::ToolLayout& layout;
 };
 
 // DAWDLE needs no key when both names are given; REPRISE confirms both names, then takes a
@@ -36,12 +38,12 @@ struct ToolRun {
 const ToolRun kTools[] = {
     {"dawdle", [](MemoryMachine& m, const frame::Arguments& names) {
        return slowdown::RunDawdle(m.machine, names);
-     }, 11},
+     }, slowdown::DawdleProfile().layout},
     {"reprise", [](MemoryMachine& m, const frame::Arguments& names) {
        m.input.addKeys({kEnter, kEnter});
        m.input.addText("250\r30\r");
        return delay::RunReprise(m.machine, names);
-     }, 12},
+     }, delay::RepriseProfile().layout},
 };
 
 // The samples sox decodes from a recording.
@@ -63,7 +65,7 @@ Bytes SingleBlockEquivalent(const std::string& voc) {
 class Sources : public tool_test::InTemporaryDirectory {
  protected:
   // The target a tool makes of a source file.
-  Bytes TargetOf(const ToolRun& tool, const std::string& source) {
+  Bytes targetOf(const ToolRun& tool, const std::string& source) {
     MemoryMachine m;
     screen::ToolResult result = tool.run(m, {source, "out.voc"});
     EXPECT_EQ(result.exitStatus, 0) << tool.name << " " << source << ": " << result.reason;
@@ -72,11 +74,11 @@ class Sources : public tool_test::InTemporaryDirectory {
     return target;
   }
   // Whether both sources give the same target in every tool.
-  void ExpectSameTargets(const std::string& source, const std::string& equivalent) {
+  void expectSameTargets(const std::string& source, const std::string& equivalent) {
     for (const ToolRun& tool : kTools) {
-      Bytes fromSource = TargetOf(tool, source);
+      Bytes fromSource = targetOf(tool, source);
       ASSERT_GT(fromSource.size(), 33u) << tool.name;
-      EXPECT_TRUE(fromSource == TargetOf(tool, equivalent)) << tool.name << " " << source;
+      EXPECT_TRUE(fromSource == targetOf(tool, equivalent)) << tool.name << " " << source;
     }
   }
 };
@@ -89,7 +91,7 @@ TEST_F(Sources, FfmpegRecordingsGiveTheTargetsOfTheirSingleBlockEquivalents) {
     // The blocks' headers are gone: the equivalent is shorter than the converted file.
     ASSERT_LT(equivalent.size(), ReadFile("CONV.VOC").size()) << sample;
     WriteFile("ONE.VOC", equivalent);
-    ExpectSameTargets("conv.voc", "one.voc");
+    expectSameTargets("conv.voc", "one.voc");
   }
 }
 
@@ -104,7 +106,7 @@ TEST_F(Sources, ATargetAbove16MegabytesIsProcessedAgainAsItsSingleBlockEquivalen
   Bytes equivalent = SingleBlockEquivalent("LONG.VOC");
   ASSERT_EQ(equivalent.size(), kSamples + 33);
   WriteFile("ONE.VOC", equivalent);
-  ExpectSameTargets("long.voc", "one.voc");
+  expectSameTargets("long.voc", "one.voc");
 }
 
 // The distinct texts a row of the main window showed during a run, blanks trimmed.
@@ -112,7 +114,7 @@ std::vector<std::string> RowTexts(MemoryMachine& m, const ToolRun& tool, int row
                                   const std::string& source) {
   std::vector<std::string> texts;
   m.clock.onTick = m.input.onPoll = [&] {
-    std::string text = InteriorRow(m, row);
+    std::string text = InteriorRow(m, tool.layout, row);
     text.erase(0, text.find_first_not_of(' '));
     text.erase(text.find_last_not_of(' ') + 1);
     if (texts.empty() || texts.back() != text) texts.push_back(text);
@@ -130,16 +132,16 @@ TEST_F(Sources, TheStatusLinesOfASourceWithContinuationBlocks) {
   WriteFile("SONG.VOC", Concat(Concat(tool_test::VocHeaderBytes(166, 0, 12002), first),
                                Concat(continuation, rest)));
   MemoryMachine dawdle, reprise, again, size;
-  EXPECT_EQ(RowTexts(dawdle, kTools[0], 9, "song.voc").back(), "File Length:  25036");
-  EXPECT_EQ(RowTexts(size, kTools[1], 10, "song.voc").back(), "File Size:  25036");
+  EXPECT_EQ(RowTexts(dawdle, kTools[0], slowdown::kFileLengthLabel.cell.row, "song.voc").back(), "File Length:  25036");
+  EXPECT_EQ(RowTexts(size, kTools[1], delay::kFileSizeLabel.cell.row, "song.voc").back(), "File Size:  25036");
   // The last texts of a row, after the window's opening.
   auto last = [](const std::vector<std::string>& texts, std::size_t count) {
     return std::vector<std::string>(texts.end() - long(std::min(count, texts.size())), texts.end());
   };
-  EXPECT_EQ(last(RowTexts(again, kTools[0], 10, "song.voc"), 3),
+  EXPECT_EQ(last(RowTexts(again, kTools[0], slowdown::kBytesReadLabel.cell.row, "song.voc"), 3),
             (std::vector<std::string>{"Bytes Read:  10272", "Bytes Read:  20516",
                                       "Bytes Read:  25036"}));
-  EXPECT_EQ(last(RowTexts(reprise, kTools[1], 11, "song.voc"), 2),
+  EXPECT_EQ(last(RowTexts(reprise, kTools[1], delay::kCompletedLabel.cell.row, "song.voc"), 2),
             (std::vector<std::string>{"Completed:  32", "Completed:  19478"}));
 }
 
@@ -187,7 +189,7 @@ TEST_F(Sources, UnusableSourcesAreRefusedBeforeAnyFileIsTouched) {
         std::map<std::string, Bytes> before = DirectoryContent();
         MemoryMachine m;
         std::string shown;
-        m.clock.onTick = [&] { shown = InteriorRow(m, tool.lastRow); };
+        m.clock.onTick = [&] { shown = InteriorRow(m, tool.layout, LastInteriorRow(tool.layout)); };
         screen::ToolResult result = tool.run(m, {c.name, target});
         EXPECT_EQ(result.exitStatus, 2) << tool.name << " " << c.name;
         EXPECT_EQ(result.reason, c.refusal) << tool.name;

@@ -46,10 +46,10 @@ struct KeyCase {
   std::vector<KeyCode> keys;
 };
 
-KeyCode alt(std::uint8_t scan) { return extendedKey(scan); }
+KeyCode Alt(std::uint8_t scan) { return ExtendedKey(scan); }
 
 const std::vector<KeyCase> kKeyCases = {
-    {"printable", "aZ 9~", {charKey('a'), charKey('Z'), charKey(' '), charKey('9'), charKey('~')}},
+    {"printable", "aZ 9~", {CharKey('a'), CharKey('Z'), CharKey(' '), CharKey('9'), CharKey('~')}},
     {"enter from CR and LF", "\r\n", {key::kEnter, key::kEnter}},
     {"tab and backspace forms", "\t\x7f\b", {key::kTab, key::kBackspace, key::kBackspace}},
     {"shift tab", "\x1b[Z", {key::kShiftTab}},
@@ -64,30 +64,30 @@ const std::vector<KeyCase> kKeyCases = {
     {"editing block", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~",
      {key::kInsert, key::kDelete, key::kPageUp, key::kPageDown}},
     {"F1 to F4 of xterm", "\x1bOP\x1bOQ\x1bOR\x1bOS",
-     {key::function(1), key::function(2), key::function(3), key::function(4)}},
+     {key::Function(1), key::Function(2), key::Function(3), key::Function(4)}},
     {"F1 to F4 of vt220", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~",
-     {key::function(1), key::function(2), key::function(3), key::function(4)}},
+     {key::Function(1), key::Function(2), key::Function(3), key::Function(4)}},
     {"F5 to F10", "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
-     {key::function(5), key::function(6), key::function(7), key::function(8), key::function(9),
-      key::function(10)}},
-    {"F1 and F5 of the Linux console", "\x1b[[A\x1b[[E", {key::function(1), key::function(5)}},
+     {key::Function(5), key::Function(6), key::Function(7), key::Function(8), key::Function(9),
+      key::Function(10)}},
+    {"F1 and F5 of the Linux console", "\x1b[[A\x1b[[E", {key::Function(1), key::Function(5)}},
     {"ctrl arrows and ctrl end of xterm", "\x1b[1;5D\x1b[1;5C\x1b[1;5F",
      {key::kCtrlLeft, key::kCtrlRight, key::kCtrlEnd}},
     {"ctrl arrows and ctrl end of rxvt", "\x1bOd\x1bOc\x1b[8^",
      {key::kCtrlLeft, key::kCtrlRight, key::kCtrlEnd}},
     {"alt letters by keyboard row", "\x1bq\x1bP\x1b" "a\x1bL\x1bz\x1bM",
-     {alt(0x10), alt(0x19), alt(0x1E), alt(0x26), alt(0x2C), alt(0x32)}},
+     {Alt(0x10), Alt(0x19), Alt(0x1E), Alt(0x26), Alt(0x2C), Alt(0x32)}},
     {"ESC before ESC", "\x1b\x1b[A", {key::kEscape, key::kUp}},
-    {"ESC before a digit", "\x1b" "5", {key::kEscape, charKey('5')}},
+    {"ESC before a digit", "\x1b" "5", {key::kEscape, CharKey('5')}},
     {"ESC before Enter, Tab and ESC is the ESC key each time", "\x1b\r\x1b\n\x1b\t\x1b\x1b",
      {key::kEscape, key::kEnter, key::kEscape, key::kEnter, key::kEscape, key::kTab, key::kEscape,
       key::kEscape}},
-    {"unknown sequences are dropped", "\x1b[1;3P\x1b[99~\x1bOx" "a", {charKey('a')}},
+    {"unknown sequences are dropped", "\x1b[1;3P\x1b[99~\x1bOx" "a", {CharKey('a')}},
     {"UTF-8 characters become code page 437", "\xc3\xa9\xe2\x95\x94\xc2\xbd",
-     {charKey('\x82'), charKey('\xc9'), charKey('\xab')}},
-    {"characters outside code page 437 are dropped", "\xe2\x82\xac" "b", {charKey('b')}},
-    {"a stray continuation byte is dropped", "\x80" "c", {charKey('c')}},
-    {"ctrl letters stay characters", "\x01\x1a", {charKey('\x01'), charKey('\x1a')}},
+     {CharKey('\x82'), CharKey('\xc9'), CharKey('\xab')}},
+    {"characters outside code page 437 are dropped", "\xe2\x82\xac" "b", {CharKey('b')}},
+    {"a stray continuation byte is dropped", "\x80" "c", {CharKey('c')}},
+    {"ctrl letters stay characters", "\x01\x1a", {CharKey('\x01'), CharKey('\x1a')}},
 };
 
 TEST_F(DecoderFixture, DecodesEveryKeyOfTheTable) {
@@ -116,7 +116,7 @@ const std::vector<MouseCase> kMouseCases = {
 TEST_F(DecoderFixture, DecodesLeftButtonMouseReports) {
   for (const MouseCase& c : kMouseCases) {
     feed(c.bytes + "x", 0ms);
-    EXPECT_EQ(taken(), (Decoded{{charKey('x')}, c.events})) << c.name;
+    EXPECT_EQ(taken(), (Decoded{{CharKey('x')}, c.events})) << c.name;
   }
 }
 
@@ -142,7 +142,7 @@ TEST_F(DecoderFixture, SequenceSplitAcrossReadsWithinTheWaitIsOneKey) {
 TEST_F(DecoderFixture, BytesAfterTheWaitFollowASeparateEscape) {
   feed("\x1b", 0ms);
   feed("[A", 40ms);
-  EXPECT_EQ(keys(), (std::vector<KeyCode>{key::kEscape, charKey('['), charKey('A')}));
+  EXPECT_EQ(keys(), (std::vector<KeyCode>{key::kEscape, CharKey('['), CharKey('A')}));
 }
 
 TEST_F(DecoderFixture, HeldPrefixesResolveWhenTheWaitEnds) {
@@ -151,11 +151,11 @@ TEST_F(DecoderFixture, HeldPrefixesResolveWhenTheWaitEnds) {
     std::vector<KeyCode> keys;
   };
   const std::vector<Case> cases = {
-      {"\x1bO", {alt(0x18)}},
-      {"\x1b[", {key::kEscape, charKey('[')}},
-      {"\x1b[1;5", {key::kEscape, charKey('['), charKey('1'), charKey(';'), charKey('5')}},
-      {"\x1b[<0;5", {key::kEscape, charKey('['), charKey('<'), charKey('0'), charKey(';'),
-                     charKey('5')}},
+      {"\x1bO", {Alt(0x18)}},
+      {"\x1b[", {key::kEscape, CharKey('[')}},
+      {"\x1b[1;5", {key::kEscape, CharKey('['), CharKey('1'), CharKey(';'), CharKey('5')}},
+      {"\x1b[<0;5", {key::kEscape, CharKey('['), CharKey('<'), CharKey('0'), CharKey(';'),
+                     CharKey('5')}},
   };
   for (const Case& c : cases) {
     feed(c.bytes, 0ms);
@@ -193,14 +193,14 @@ TEST_F(DecoderFixture, AnOverlongSequenceDecodesAlikeWholeOrSplit) {
   EXPECT_EQ(keys(), whole);
   ASSERT_EQ(whole.size(), overlong.size());
   EXPECT_EQ(whole.front(), key::kEscape);
-  EXPECT_EQ(whole.back(), charKey('x'));
+  EXPECT_EQ(whole.back(), CharKey('x'));
 }
 
 TEST_F(DecoderFixture, FinishDecodesWhatIsHeldAtOnce) {
   feed("a\x1b", 0ms);
   EXPECT_TRUE(decoder_.holding());
   finish();
-  EXPECT_EQ(keys(), (std::vector<KeyCode>{charKey('a'), key::kEscape}));
+  EXPECT_EQ(keys(), (std::vector<KeyCode>{CharKey('a'), key::kEscape}));
   EXPECT_FALSE(decoder_.holding());
 }
 
@@ -208,7 +208,7 @@ TEST_F(DecoderFixture, SplitUtf8CharacterWaitsForItsRest) {
   feed("\xe2\x95", 0ms);
   EXPECT_TRUE(keys().empty());
   feed("\x9d", 1ms);
-  EXPECT_EQ(keys(), std::vector<KeyCode>{charKey('\xbc')});
+  EXPECT_EQ(keys(), std::vector<KeyCode>{CharKey('\xbc')});
 }
 
 // Forms that only the terminfo entry knows: without it, vt52's Up would be Alt+A and the
@@ -221,18 +221,18 @@ TEST(KeyDecoderTable, TerminalSequencesComeFromTheEntryNamedByTerm) {
     std::vector<KeyCode> builtInOnly;
   };
   const std::vector<Case> cases = {
-      {"vt52", "\x1b" "A\x1bP", {key::kUp, key::function(1)}, {extendedKey(0x1E), extendedKey(0x19)}},
+      {"vt52", "\x1b" "A\x1bP", {key::kUp, key::Function(1)}, {ExtendedKey(0x1E), ExtendedKey(0x19)}},
       {"ansi", "\x1b[L", {key::kInsert}, {}},
-      {"no-such-terminal", "\x1b" "A", {extendedKey(0x1E)}, {extendedKey(0x1E)}},
+      {"no-such-terminal", "\x1b" "A", {ExtendedKey(0x1E)}, {ExtendedKey(0x1E)}},
   };
   for (const Case& c : cases) {
     setenv("TERM", c.term, 1);
     std::deque<KeyCode> keys;
     std::deque<MouseEvent> mouse;
-    KeyDecoder(terminalKeySequences()).decode(c.bytes, {}, {keys, mouse});
+    KeyDecoder(TerminalKeySequences()).decode(c.bytes, {}, {keys, mouse});
     EXPECT_EQ(std::vector<KeyCode>(keys.begin(), keys.end()), c.withEntry) << c.term;
     keys.clear();
-    KeyDecoder(xtermKeySequences()).decode(c.bytes, {}, {keys, mouse});
+    KeyDecoder(XtermKeySequences()).decode(c.bytes, {}, {keys, mouse});
     EXPECT_EQ(std::vector<KeyCode>(keys.begin(), keys.end()), c.builtInOnly) << c.term;
   }
 }

@@ -30,12 +30,12 @@ TEST(PcColours, AttributesOnSixteenAndEightColourTerminals) {
       {0xB1, 8, {4, 6, false}},     // and a bright background loses its brightness
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(terminalColours(c.attribute, c.colourCount), c.expected)
+    EXPECT_EQ(TerminalColoursOf(c.attribute, c.colourCount), c.expected)
         << std::hex << int(c.attribute) << " with " << std::dec << c.colourCount;
   }
 }
 
-std::wstring glyphsOf(const GlyphTable& table, const std::string& cp437) {
+std::wstring GlyphsOf(const GlyphTable& table, const std::string& cp437) {
   std::wstring text;
   for (unsigned char character : cp437) text += table.glyph(character);
   return text;
@@ -43,17 +43,17 @@ std::wstring glyphsOf(const GlyphTable& table, const std::string& cp437) {
 
 TEST(Glyphs, UnicodeInAUtf8Locale) {
   GlyphTable table(true);
-  EXPECT_EQ(glyphsOf(table, "\xC9\xCD\xBB\xBA\xC8\xBC"), L"╔═╗║╚╝");
-  EXPECT_EQ(glyphsOf(table, "\xDA\xC4\xBF\xB3\xC0\xD9"), L"┌─┐│└┘");
-  EXPECT_EQ(glyphsOf(table, std::string("\x00\x18\xB0\xDB\x82 A", 7)), L" ↑░█é A");
+  EXPECT_EQ(GlyphsOf(table, "\xC9\xCD\xBB\xBA\xC8\xBC"), L"╔═╗║╚╝");
+  EXPECT_EQ(GlyphsOf(table, "\xDA\xC4\xBF\xB3\xC0\xD9"), L"┌─┐│└┘");
+  EXPECT_EQ(GlyphsOf(table, std::string("\x00\x18\xB0\xDB\x82 A", 7)), L" ↑░█é A");
 }
 
 TEST(Glyphs, AsciiFramesOtherwise) {
   GlyphTable table(false);
-  EXPECT_EQ(glyphsOf(table, "\xC9\xCD\xBB\xBA\xC8\xBC"), L"+=+|++");
-  EXPECT_EQ(glyphsOf(table, "\xDA\xC4\xBF\xB3\xC0\xD9\xC5\xCE"), L"+-+|++++");
-  EXPECT_EQ(glyphsOf(table, std::string("\x00\xB0\xB1\xB2\xDB\xDF\xFF", 7)), L" ##### ");
-  EXPECT_EQ(glyphsOf(table, "Az~\x18\x82\xE0"), L"Az~???");
+  EXPECT_EQ(GlyphsOf(table, "\xC9\xCD\xBB\xBA\xC8\xBC"), L"+=+|++");
+  EXPECT_EQ(GlyphsOf(table, "\xDA\xC4\xBF\xB3\xC0\xD9\xC5\xCE"), L"+-+|++++");
+  EXPECT_EQ(GlyphsOf(table, std::string("\x00\xB0\xB1\xB2\xDB\xDF\xFF", 7)), L" ##### ");
+  EXPECT_EQ(GlyphsOf(table, "Az~\x18\x82\xE0"), L"Az~???");
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ constexpr unsigned kRate = 48000;
 constexpr std::int16_t kAmplitude = 1000;
 
 // Sign changes in samples [first, last), as a frequency.
-double frequencyOf(const std::vector<std::int16_t>& samples, std::size_t first, std::size_t last) {
+double FrequencyOf(const std::vector<std::int16_t>& samples, std::size_t first, std::size_t last) {
   int changes = 0;
   for (std::size_t i = first + 1; i < last; ++i) changes += (samples[i] > 0) != (samples[i - 1] > 0);
   return changes / 2.0 / (double(last - first) / kRate);
@@ -42,7 +42,7 @@ TEST(SpeakerRenderer, TuneNotesChangeAtTheirInstantsAndPitches) {
   for (std::size_t i = 0; i < divisors.size(); ++i) {
     double expected = SpeakerRenderer::kTimerHz / divisors[i];
     double oneSignChange = 0.5 / 0.1;  // Hz, in a window of 100 ms
-    EXPECT_NEAR(frequencyOf(samples, i * perNote, (i + 1) * perNote), expected,
+    EXPECT_NEAR(FrequencyOf(samples, i * perNote, (i + 1) * perNote), expected,
                 expected * 0.01 + oneSignChange)
         << "note " << i;
   }
@@ -71,7 +71,7 @@ TEST(SpeakerRenderer, DivisorChangesWhileOffTakeEffectAtTheNextSound) {
   renderer.apply({start + 5ms, 595, true}, samples);
   renderer.renderUntil(start + 105ms, samples);
   ASSERT_EQ(samples.size(), kRate / 10);
-  EXPECT_NEAR(frequencyOf(samples, 0, samples.size()), 2000.0, 40.0);
+  EXPECT_NEAR(FrequencyOf(samples, 0, samples.size()), 2000.0, 40.0);
 }
 
 }  // namespace

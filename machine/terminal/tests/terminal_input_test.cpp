@@ -61,7 +61,7 @@ class PipeInputFixture : public ::testing::Test {
 
 TEST_F(PipeInputFixture, ScriptUpToItsEndIsDecodedBeforeTheInputCountsAsExhausted) {
   write("\r25\x1b[A\x1b");
-  EXPECT_EQ(idleAndCollect(0us), (std::vector<KeyCode>{key::kEnter, charKey('2'), charKey('5'),
+  EXPECT_EQ(idleAndCollect(0us), (std::vector<KeyCode>{key::kEnter, CharKey('2'), CharKey('5'),
                                                          key::kUp}));
   EXPECT_FALSE(input_->exhausted());
   closeWriter();
@@ -81,7 +81,7 @@ TEST_F(PipeInputFixture, KeysTypedAheadAreAllKeptInOrder) {
   }
   writer.join();
   ASSERT_EQ(received.size(), typed.size());
-  for (std::size_t i = 0; i < typed.size(); ++i) ASSERT_EQ(received[i], charKey(typed[i])) << i;
+  for (std::size_t i = 0; i < typed.size(); ++i) ASSERT_EQ(received[i], CharKey(typed[i])) << i;
 }
 
 TEST_F(PipeInputFixture, LoneEscapeArrivesAfterOneIdleThatWaitsForIt) {
@@ -96,7 +96,7 @@ TEST_F(PipeInputFixture, IdleEndsWhenInputArrives) {
     std::this_thread::sleep_for(20ms);
     write("y");
   });
-  EXPECT_EQ(idleAndCollect(30s), std::vector<KeyCode>{charKey('y')});
+  EXPECT_EQ(idleAndCollect(30s), std::vector<KeyCode>{CharKey('y')});
   writer.join();
   EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
 }
@@ -110,7 +110,7 @@ TEST_F(PipeInputFixture, InputThatNeverEndsIsReadOnlyAsFarAsTheBufferHasRoom) {
   input_->lookAgain();
   input_->collect(keys_, mouse_);
   EXPECT_EQ(keys_.size(), kKeyBufferCapacity);
-  EXPECT_TRUE(waitReadable(ends_[0], 0us));  // the rest is still in the pipe
+  EXPECT_TRUE(WaitReadable(ends_[0], 0us));  // the rest is still in the pipe
 }
 
 TEST_F(PipeInputFixture, SequenceParametersThatNeverEndAreNotHeldWithoutLimit) {
@@ -143,7 +143,7 @@ TEST_F(PipeInputFixture, PollsAndWaitsReachTheHook) {
   keyboard.idle(0us);
   EXPECT_EQ(hook_.waits, 1);
   EXPECT_EQ(hook_.polls, 1);
-  EXPECT_EQ(keyboard.takeKey(), charKey('k'));
+  EXPECT_EQ(keyboard.takeKey(), CharKey('k'));
 }
 
 }  // namespace

@@ -11,13 +11,13 @@ namespace screen {
 namespace {
 
 using namespace machine::key;
-using machine::charKey;
+using machine::CharKey;
 using machine::KeyCode;
 using testing::FormBench;
 
 std::vector<KeyCode> Typed(const std::string& text) {
   std::vector<KeyCode> keys;
-  for (char c : text) keys.push_back(charKey(c));
+  for (char c : text) keys.push_back(CharKey(c));
   return keys;
 }
 
@@ -33,30 +33,30 @@ struct Case {
 const std::vector<Case> kCases = {
     {"the first character replaces the selected text", "ABC", Typed("x"), "X", 1},
     {"letters are taken in upper case", "", Typed("ab1.c"), "AB1.C", 5},
-    {"Right keeps the text for editing", "ABC", {kRight, charKey('d')}, "ABC D", 5},
-    {"Left keeps the text, overwrite replaces", "ABC", {kLeft, charKey('x')}, "ABX", 3},
-    {"Left and Right stop at the first cell", "ABC", {kHome, kLeft, charKey('q')}, "QBC", 1},
+    {"Right keeps the text for editing", "ABC", {kRight, CharKey('d')}, "ABC D", 5},
+    {"Left keeps the text, overwrite replaces", "ABC", {kLeft, CharKey('x')}, "ABX", 3},
+    {"Left and Right stop at the first cell", "ABC", {kHome, kLeft, CharKey('q')}, "QBC", 1},
     {"Right stops at the spare place, typing there is ignored", "ABC",
-     {kRight, kRight, kRight, kRight, kRight, kRight, charKey('x')}, "ABC", 8, true},
+     {kRight, kRight, kRight, kRight, kRight, kRight, CharKey('x')}, "ABC", 8, true},
     {"Backspace removes the character left of the cursor", "ABC", {kBackspace}, "AB", 2},
     {"Backspace closes the gap", "ABC", {kHome, kRight, kRight, kBackspace}, "AC", 1},
     {"Backspace at the first cell does nothing", "ABC", {kHome, kBackspace}, "ABC", 0},
-    {"Home goes to the first cell", "ABC", {kHome, charKey('z')}, "ZBC", 1},
-    {"End goes after the last non-blank", "A C", {kHome, kEnd, charKey('d')}, "A CD", 4},
+    {"Home goes to the first cell", "ABC", {kHome, CharKey('z')}, "ZBC", 1},
+    {"End goes after the last non-blank", "A C", {kHome, kEnd, CharKey('d')}, "A CD", 4},
     {"Del removes the character under the cursor", "ABC", {kHome, kDelete}, "BC", 0},
-    {"Del cuts the selection, Ins pastes it", "ABC", {kDelete, charKey('x'), kInsert}, "XABC", 1},
+    {"Del cuts the selection, Ins pastes it", "ABC", {kDelete, CharKey('x'), kInsert}, "XABC", 1},
     {"Ins without cut text inserts a blank", "ABC", {kHome, kInsert}, " ABC", 0},
     {"Ins is refused without a trailing blank", "ABCDEFGH", {kHome, kInsert}, "ABCDEFGH", 0, true},
     {"Ctrl+Right extends the selection", "ABC",
      {kHome, kCtrlRight, kCtrlRight, kDelete, kEnd, kInsert}, "CAB", 1},
     {"Ctrl+Left extends the selection left", "ABC", {kEnd, kCtrlLeft, kDelete}, "AB", 2},
-    {"Ctrl+End inserts", "ABC", {kHome, kCtrlEnd, charKey('x')}, "XABC", 1},
-    {"Ctrl+End twice overwrites", "ABC", {kHome, kCtrlEnd, kCtrlEnd, charKey('x')}, "XBC", 1},
+    {"Ctrl+End inserts", "ABC", {kHome, kCtrlEnd, CharKey('x')}, "XABC", 1},
+    {"Ctrl+End twice overwrites", "ABC", {kHome, kCtrlEnd, kCtrlEnd, CharKey('x')}, "XBC", 1},
     {"inserting is refused without a trailing blank", "ABCDEFGH",
-     {kHome, kCtrlEnd, charKey('x')}, "ABCDEFGH", 0, true},
-    {"typing in insert mode replaces the selection first", "ABC", {kCtrlEnd, charKey('x')}, "X", 1},
-    {"typing in the spare place is ignored", "ABCDEFGH", {kEnd, charKey('x')}, "ABCDEFGH", 8, true},
-    {"other control characters are ignored", "ABC", {kHome, 0x1E01, 0x2E03, charKey('z')}, "ZBC", 1},
+     {kHome, kCtrlEnd, CharKey('x')}, "ABCDEFGH", 0, true},
+    {"typing in insert mode replaces the selection first", "ABC", {kCtrlEnd, CharKey('x')}, "X", 1},
+    {"typing in the spare place is ignored", "ABCDEFGH", {kEnd, CharKey('x')}, "ABCDEFGH", 8, true},
+    {"other control characters are ignored", "ABC", {kHome, 0x1E01, 0x2E03, CharKey('z')}, "ZBC", 1},
 };
 
 TEST(FieldEditing, KeysGiveTheseTextsAndCursors) {
@@ -128,15 +128,15 @@ const std::vector<ScrollCase> kScrollCases = {
      {kLeft, kLeft, kLeft, kLeft, kLeft, kLeft, kLeft, kLeft, kLeft}, "ABCDEFGHIJ",
      "BCDEFGHI", 0},
     {"inserting into a full field pushes the text on", "ABCDEFGH",
-     {kHome, kCtrlEnd, charKey('x')}, "XABCDEFGH", "XABCDEFG", 1},
+     {kHome, kCtrlEnd, CharKey('x')}, "XABCDEFGH", "XABCDEFG", 1},
     {"Ins inserts into a full field", "ABCDEFGH", {kHome, kInsert}, " ABCDEFGH", " ABCDEFG", 0},
-    {"typing in the spare place of a full field goes on", "ABCDEFGH", {kEnd, charKey('x')},
+    {"typing in the spare place of a full field goes on", "ABCDEFGH", {kEnd, CharKey('x')},
      "ABCDEFGHX", "BCDEFGHX", 8},
     {"removing at the end brings hidden text back rather than show blanks", "ABCDEFGHIJ",
      {kBackspace, kBackspace}, "ABCDEFGH", "ABCDEFGH", 8},
     {"blanks typed after a long text stay between it and what follows", "ABCDEFGHIJ",
-     {kEnd, charKey(' '), charKey(' '), charKey('k')}, "ABCDEFGHIJ  K", "FGHIJ  K", 8},
-    {"the end of the buffer refuses typing", "ABCDEFGHIJKLMNOPQRST", {kEnd, charKey('x')},
+     {kEnd, CharKey(' '), CharKey(' '), CharKey('k')}, "ABCDEFGHIJ  K", "FGHIJ  K", 8},
+    {"the end of the buffer refuses typing", "ABCDEFGHIJKLMNOPQRST", {kEnd, CharKey('x')},
      "ABCDEFGHIJKLMNOPQRST", "MNOPQRST", 8},
     {"Del cuts a whole long text and Ins pastes it back", "ABCDEFGHIJ",
      {kDelete, kInsert, kEnd}, "ABCDEFGHIJ", "CDEFGHIJ", 8},
@@ -169,7 +169,7 @@ TEST(FieldEditing, AScrollingFieldTakesClicksWhereItsTextStandsAndShowsItsStartW
   EXPECT_EQ(shown(), "EFGHIJKL");
   form.m.input.addMouse({column, row1, true});  // on the E
   form.m.input.addMouse({column, row1, false});
-  form.m.input.addKeys({charKey('z'), kHome});
+  form.m.input.addKeys({CharKey('z'), kHome});
   form.edit();
   EXPECT_EQ(form.text(1).substr(0, 12), "ABCDZFGHIJKL");
   EXPECT_EQ(shown(), "ABCDZFGH");

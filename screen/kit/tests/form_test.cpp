@@ -12,7 +12,7 @@ namespace screen {
 namespace {
 
 using namespace machine::key;
-using machine::charKey;
+using machine::CharKey;
 using machine::KeyCode;
 using testing::CellAt;
 using testing::FormBench;
@@ -65,13 +65,13 @@ TEST(Form, EditFormHandsBackTheKeyThatEndedTheEdit) {
     int field;
   };
   for (const Case& c : {Case{kEnter, result::kEnter, 1}, {kEscape, result::kEscape, 1},
-                        {function(1), 0x3B00, 1},
-                        {function(10), 0x4400, 1}, {kPageUp, 0x4900, 1}, {kPageDown, 0x5100, 1},
+                        {Function(1), 0x3B00, 1},
+                        {Function(10), 0x4400, 1}, {kPageUp, 0x4900, 1}, {kPageDown, 0x5100, 1},
                         {kUp, 0x4800, 1}, {kDown, 0x5000, 1}, {0x2D00, 0x2D00, 1},
                         {kTab, 0, 2}, {kShiftTab, 0, 2}}) {
     FormBench form;
     form.defineWithTexts({"ABC"});
-    form.m.input.addKeys({c.key, charKey('z')});
+    form.m.input.addKeys({c.key, CharKey('z')});
     form.edit();
     EXPECT_EQ(form.key, c.result) << std::hex << c.key;
     EXPECT_EQ(form.field, c.field) << std::hex << c.key;
@@ -85,10 +85,10 @@ TEST(Form, EditFormHandsBackTheKeyThatEndedTheEdit) {
 }
 
 TEST(Form, AfterAnExtendedKeyTheFirstLetterStillReplacesTheActivatedText) {
-  for (KeyCode ending : {function(1), kUp, kDown, kPageDown}) {
+  for (KeyCode ending : {Function(1), kUp, kDown, kPageDown}) {
     FormBench form;
     form.defineWithTexts({"ABC"});
-    form.m.input.addKeys({ending, charKey('q')});
+    form.m.input.addKeys({ending, CharKey('q')});
     form.edit();
     form.edit();
     EXPECT_EQ(form.text(1), "Q       ") << std::hex << ending;
@@ -97,7 +97,7 @@ TEST(Form, AfterAnExtendedKeyTheFirstLetterStillReplacesTheActivatedText) {
 
 TEST(Form, TabAndShiftTabWrapRoundAndTheNextEditGoesOnInTheNewField) {
   FormBench form(3);
-  form.m.input.addKeys({kShiftTab, charKey('a'), kTab, charKey('b'), kTab, charKey('c')});
+  form.m.input.addKeys({kShiftTab, CharKey('a'), kTab, CharKey('b'), kTab, CharKey('c')});
   std::vector<int> fields;
   for (int call = 0; call < 3; ++call) {
     form.edit();
@@ -175,8 +175,8 @@ TEST(Form, AnUndefinedCurrentFieldGivesDoneMinusThirteen) {
 
 TEST(Form, AFieldThatEndsWhenFullReportsDoneOne) {
   FormBench form(2, FormBench::kOptions | field_option::kEndWhenFull);
-  form.m.input.addKeys({charKey('a'), charKey('b'), charKey('c'), charKey('d'), charKey('e'),
-                        charKey('f'), charKey('g'), charKey('h'), charKey('i')});
+  form.m.input.addKeys({CharKey('a'), CharKey('b'), CharKey('c'), CharKey('d'), CharKey('e'),
+                        CharKey('f'), CharKey('g'), CharKey('h'), CharKey('i')});
   form.edit();
   EXPECT_EQ(form.done, 1);
   EXPECT_EQ(form.key, 0);
@@ -186,7 +186,7 @@ TEST(Form, AFieldThatEndsWhenFullReportsDoneOne) {
 
 TEST(Form, AFieldThatDoesNotReturnWhenIdleWaitsForItsKeys) {
   FormBench form(2, FormBench::kOptions & ~field_option::kReturnWhenIdle);
-  form.m.input.addKey(charKey('x'), 5);
+  form.m.input.addKey(CharKey('x'), 5);
   form.m.input.addKey(kEnter, 9);
   form.edit();
   EXPECT_EQ(form.key, result::kEnter);

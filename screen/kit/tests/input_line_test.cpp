@@ -12,7 +12,7 @@ namespace screen {
 namespace {
 
 using namespace machine::key;
-using machine::charKey;
+using machine::CharKey;
 using machine::KeyCode;
 namespace result = machine::key_result;
 
@@ -21,7 +21,7 @@ constexpr int kFieldRow = 17;
 
 std::vector<KeyCode> Typed(const std::string& text, std::initializer_list<KeyCode> after = {}) {
   std::vector<KeyCode> keys;
-  for (char c : text) keys.push_back(charKey(c));
+  for (char c : text) keys.push_back(CharKey(c));
   keys.insert(keys.end(), after);
   return keys;
 }
@@ -65,31 +65,31 @@ TEST(InputLine, KeySequencesGiveTheseBuffers) {
       {"three digits from the second cell", Typed("250", {kEnter}), " 250", result::kEnter, 4},
       {"a digit after the last cell is ignored", Typed("2500", {kEnter}), " 250", result::kEnter,
        4},
-      {"1000 typed after moving left", {kLeft, charKey('1'), charKey('0'), charKey('0'),
-                                        charKey('0'), kEnter}, "1000", result::kEnter, 4},
-      {"Right leaves a gap", {charKey('1'), kRight, charKey('5'), kEnter}, " 1 5", result::kEnter,
+      {"1000 typed after moving left", {kLeft, CharKey('1'), CharKey('0'), CharKey('0'),
+                                        CharKey('0'), kEnter}, "1000", result::kEnter, 4},
+      {"Right leaves a gap", {CharKey('1'), kRight, CharKey('5'), kEnter}, " 1 5", result::kEnter,
        4},
       {"Backspace closes the gap", Typed("123", {kLeft, kLeft, kBackspace, kEnter}), " 23 ",
        result::kEnter, 1},
-      {"Backspace at the first cell does nothing", {kLeft, kBackspace, charKey('7'), kEnter},
+      {"Backspace at the first cell does nothing", {kLeft, kBackspace, CharKey('7'), kEnter},
        "7   ", result::kEnter, 1},
       {"Left and Right stop at both ends",
-       Typed("", {kLeft, kLeft, charKey('1'), kRight, kRight, kRight, kRight, kRight,
-                  charKey('2'), kEnter}), "1   ", result::kEnter, 4},
+       Typed("", {kLeft, kLeft, CharKey('1'), kRight, kRight, kRight, kRight, kRight,
+                  CharKey('2'), kEnter}), "1   ", result::kEnter, 4},
       {"Ctrl+End inserts, refused without a trailing blank",
-       Typed("23", {kLeft, kLeft, kCtrlEnd, charKey('9'), charKey('8'), kEnter}), " 923",
+       Typed("23", {kLeft, kLeft, kCtrlEnd, CharKey('9'), CharKey('8'), kEnter}), " 923",
        result::kEnter, 2},
       {"Ctrl+End twice overwrites again",
-       Typed("23", {kLeft, kLeft, kCtrlEnd, kCtrlEnd, charKey('9'), kEnter}), " 93 ",
+       Typed("23", {kLeft, kLeft, kCtrlEnd, kCtrlEnd, CharKey('9'), kEnter}), " 93 ",
        result::kEnter, 2},
       {"Home End Ins Del Ctrl+Left Ctrl+Right do nothing",
-       Typed("12", {kHome, kEnd, kInsert, kDelete, kCtrlLeft, kCtrlRight, charKey('3'), kEnter}),
+       Typed("12", {kHome, kEnd, kInsert, kDelete, kCtrlLeft, kCtrlRight, CharKey('3'), kEnter}),
        " 123", result::kEnter, 4},
       {"ESC, Tab, letters and blanks are ignored",
-       {charKey('1'), kEscape, kTab, charKey('a'), charKey(' '), charKey('2'), kEnter}, " 12 ",
+       {CharKey('1'), kEscape, kTab, CharKey('a'), CharKey(' '), CharKey('2'), kEnter}, " 12 ",
        result::kEnter, 3},
-      {"F1 ends", Typed("7", {function(1)}), " 7  ", 0x3B00, 2},
-      {"F10 ends", Typed("7", {function(10)}), " 7  ", 0x4400, 2},
+      {"F1 ends", Typed("7", {Function(1)}), " 7  ", 0x3B00, 2},
+      {"F10 ends", Typed("7", {Function(10)}), " 7  ", 0x4400, 2},
       {"Up ends", Typed("7", {kUp}), " 7  ", 0x4800, 2},
       {"Down ends", Typed("7", {kDown}), " 7  ", 0x5000, 2},
       {"PgUp ends", Typed("7", {kPageUp}), " 7  ", 0x4900, 2},
@@ -154,7 +154,7 @@ TEST(InputLine, ALeftClickOnACellMovesTheCursorThereWhenAMouseIsPresent) {
     line.m.input.setMousePresent(c.mouse);
     line.m.input.addMouse({c.clickedColumn, 16, true});
     line.m.input.addMouse({c.clickedColumn, 16, false});
-    line.m.input.addKeys({charKey('4'), kEnter});
+    line.m.input.addKeys({CharKey('4'), kEnter});
     line.run();
     EXPECT_EQ(line.buffer, c.buffer) << "click at column " << c.clickedColumn << " mouse " << c.mouse;
   }

@@ -22,7 +22,7 @@ inline const machine::Cell& CellAt(const machine::MemoryMachine& m, int column, 
 inline std::string RowText(const machine::MemoryMachine& m, int row, int first, int last) {
   std::string text;
   for (int column = first; column <= last; ++column) {
-    text += machine::cp437ToUtf8(CellAt(m, column, row).character);
+    text += machine::Cp437ToUtf8(CellAt(m, column, row).character);
   }
   return text;
 }
