@@ -44,9 +44,8 @@ const FieldEditor::Binding* FieldEditor::findBinding(int key) {
       {kCtrlLeft, &FieldEditor::selectLeft, field_option::kSelection},
       {kCtrlRight, &FieldEditor::selectRight, field_option::kSelection},
   }};
-  const auto found =
-      std::find_if(kBindings.begin(), kBindings.end(),
-                   [key](const Binding& binding) { return machine::KeyResult(binding.key) == key; });
+  auto takesKey = [key](const Binding& binding) { return machine::KeyResult(binding.key) == key; };
+  const auto found = std::find_if(kBindings.begin(), kBindings.end(), takesKey);
   return found == kBindings.end() ? nullptr : &*found;
 }
 

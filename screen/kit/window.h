@@ -19,7 +19,9 @@ struct Window {
   int cursorRow = 0;
   SaveArea* saveArea = nullptr;
 
-  const BorderGlyphs* glyphs() const { return BorderGlyphsFor(borderCode & border_code::kStyleMask); }
+  const BorderGlyphs* glyphs() const {
+    return BorderGlyphsFor(borderCode & border_code::kStyleMask);
+  }
   // The area inside the border; a window without a border is all interior.
   Rect interior() const { return glyphs() ? outer.inset(1) : outer; }
   bool hasShadow() const { return borderCode & border_code::kShadow; }

@@ -51,8 +51,8 @@ void WindowKit::DefineTextField(std::int16_t field, std::int16_t column, std::in
                std::uint8_t(promptAttribute));
   const FieldPlace place = placeOf(defined, *window);
   if (const BorderGlyphs* glyphs = BorderGlyphsFor(boxStyle)) {
-    painter.border({place.column - 1, place.row - 1, place.column + place.length + 1, place.row + 1},
-                  *glyphs, std::uint8_t(boxAttribute));
+    const Rect box{place.column - 1, place.row - 1, place.column + place.length + 1, place.row + 1};
+    painter.border(box, *glyphs, std::uint8_t(boxAttribute));
   }
   DrawField(painter, place, buffer, window->textAttribute);
 }
