@@ -9,6 +9,7 @@
 
 #include "frame/dos_name.h"
 #include "frame/file_layer.h"
+#include "screen/kit/border_styles.h"
 #include "screen/kit/field_options.h"
 #include "screen/name_text.h"
 #include "screen/tool_screen.h"
@@ -20,7 +21,7 @@ constexpr std::int16_t kFieldCells = 30;
 constexpr std::int16_t kFieldOptions = field_option::kKeepText | field_option::kUpperCase |
                                        field_option::kEditingKeys | field_option::kSelection |
                                        field_option::kReturnWhenIdle;
-constexpr std::int16_t kSingleLineBox = 1;
+constexpr std::int16_t kSingleLineBox = border_code::kSingleLine;
 
 struct FieldLayout {
   std::int16_t column;

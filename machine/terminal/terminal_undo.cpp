@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include <ranges>
+#include <algorithm>
 #include <utility>
 
 #include "machine/terminal/emergency_restore.h"
@@ -29,7 +29,7 @@ void TerminalUndo::push(UndoStep step) {
 
 void TerminalUndo::undoAll() {
   DisarmEmergencyRestore();
-  for (const UndoStep& step : steps_ | std::views::reverse) Undo(step);
+  std::for_each(steps_.rbegin(), steps_.rend(), Undo);
   steps_.clear();
 }
 
