@@ -17,19 +17,11 @@
 namespace screen {
 namespace {
 
-constexpr std::int16_t kFieldCells = 30;
 constexpr std::int16_t kFieldOptions = field_option::kKeepText | field_option::kUpperCase |
                                        field_option::kEditingKeys | field_option::kSelection |
                                        field_option::kReturnWhenIdle;
 constexpr std::int16_t kSingleLineBox = border_code::kSingleLine;
 
-struct FieldLayout {
-  std::int16_t column;
-  std::int16_t row;
-  const char* prompt;
-};
-constexpr FieldLayout kSourceField{2, 2, "Source File:"};
-constexpr FieldLayout kTargetField{2, 5, "Target File:"};
 
 // A name's field: the text it shows first and the buffer the kit edits, that text followed
 // by room for the longest name.
@@ -45,10 +37,11 @@ std::string WithoutTrailingBlanks(const std::string& text) {
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
-void DefineField(WindowKit& kit, std::int16_t number, const FieldLayout& layout,
+void DefineField(WindowKit& kit, std::int16_t number, const Label& prompt,
                  std::string& buffer) {
-  kit.DefineTextField(number, layout.column, layout.row, layout.prompt, kTextAttribute,
-                      kFieldOptions, 0, "", buffer, kSingleLineBox, kTextAttribute, kFieldCells);
+  kit.DefineTextField(number, prompt.cell.column, prompt.cell.row, prompt.text, kTextAttribute,
+                      kFieldOptions, 0, "", buffer, kSingleLineBox, kTextAttribute,
+                      kNameFieldCells);
 }
 
 // The name a field gives back: the name it was given while its text is unchanged (so that
@@ -98,8 +91,8 @@ std::string RefusalOf(const ToolProfile& profile, std::string& sourceName,
 void BeginNameForm(WindowKit& kit, std::string& sourceBuffer, std::string& targetBuffer) {
   std::int16_t window = 1;
   kit.BeginForm(window, 2, 1);
-  DefineField(kit, 1, kSourceField, sourceBuffer);
-  DefineField(kit, 2, kTargetField, targetBuffer);
+  DefineField(kit, 1, kSourcePrompt, sourceBuffer);
+  DefineField(kit, 2, kTargetPrompt, targetBuffer);
 }
 
 std::string MissingSource(const std::string& name) {

@@ -4,10 +4,17 @@
 #include <string>
 
 #include "machine/machine.h"
+#include "screen/tool_layout.h"
 #include "screen/tool_profile.h"
 #include "screen/kit/window_kit.h"
 
 namespace screen {
+
+// The form's two fields in the main window: the kit writes each prompt where it stands and
+// the field one blank after it (its value cell), 30 cells wide.
+inline constexpr Label kSourcePrompt{{2, 2}, "Source File:"};
+inline constexpr Label kTargetPrompt{{2, 5}, "Target File:"};
+inline constexpr std::int16_t kNameFieldCells = 30;
 
 // Shows the form until the target name is not empty, the source exists and the two
 // names denote different files. Returns false when the user left with ESC. `refusal` says

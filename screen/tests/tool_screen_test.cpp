@@ -42,8 +42,8 @@ struct ToolBench {
   testing::Snapshot before;
   WindowKit kit{m.machine};
   ToolWindows windows;
-  std::string source = std::string(30, ' ');
-  std::string target = std::string(30, ' ');
+  std::string source = std::string(kNameFieldCells, ' ');
+  std::string target = std::string(kNameFieldCells, ' ');
 };
 
 TEST(ToolScreen, TheCharactersOnABlankScreenMatchTheGoldenScreens) {

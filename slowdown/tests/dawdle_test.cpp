@@ -9,6 +9,7 @@
 #include "machine/memory/memory_machine.h"
 #include "slowdown/tests/designed_loop.h"
 #include "slowdown/time_stretch.h"
+#include "screen/file_name_form.h"
 #include "slowdown/dawdle_layout.h"
 #include "tests/support/tool_fixture.h"
 
@@ -20,6 +21,7 @@ using machine::MemoryMachine;
 using machine::key::kEnter;
 using machine::key::kEscape;
 using frame::Arguments;
+using screen::ValueCell;
 using tool_test::Bytes;
 using tool_test::InteriorRow;
 using tool_test::ReadFile;
@@ -30,11 +32,19 @@ using tool_test::WriteFile;
 constexpr std::uint8_t kTc11111 = 166;  // 1000000 / 90 = 11111.1
 
 // Rows of the main window.
-constexpr int kSourceFieldRow = 2;
 constexpr int kSampleRateRow = kSampleRateLabel.cell.row;
 constexpr int kFileLengthRow = kFileLengthLabel.cell.row;
 constexpr int kBytesReadRow = kBytesReadLabel.cell.row;
 constexpr int kLastRow = screen::LastInteriorRow(kDawdleLayout);
+
+// `width` cells of the bytes read as the main window shows them; empty while the label is
+// not drawn yet.
+std::string ShownBytesRead(const MemoryMachine& m, std::size_t width) {
+  const std::string row = InteriorRow(m, kDawdleLayout, kBytesReadRow);
+  const std::string label = kBytesReadLabel.text;
+  if (row.compare(std::size_t(kBytesReadLabel.cell.column), label.size(), label) != 0) return "";
+  return row.substr(std::size_t(ValueCell(kBytesReadLabel).column), width);
+}
 
 class DawdleRun : public tool_test::InTemporaryDirectory {
  protected:
@@ -55,10 +65,8 @@ class DawdleRun : public tool_test::InTemporaryDirectory {
   // bytes read on: every refill shows them before its first cut.
   void escapeWhen(std::function<bool(std::int64_t, std::int64_t)> when) {
     m.input.onPoll = [this, when] {
-      std::string row = InteriorRow(m, kDawdleLayout, kBytesReadRow);
-      std::string shown = row.substr(15, 8);
-      if (escapeCheck != 0 || row.substr(3, 11) != "Bytes Read:" ||
-          shown.find_first_not_of(' ') == std::string::npos) {
+      std::string shown = ShownBytesRead(m, 8);
+      if (escapeCheck != 0 || shown.find_first_not_of(' ') == std::string::npos) {
         return;
       }
       if (!when(++checks_, std::stoll(shown))) return;
@@ -111,7 +119,7 @@ TEST_F(DawdleRun, AFinishedRunWritesHeaderStretchedDataTerminatorAndTheLength) {
   EXPECT_EQ(target.back(), 0);
   // The source is read as 10240, 10240 and 4488 bytes.
   std::vector<std::string> values;
-  for (const std::string& row : bytesRead) values.push_back(row.substr(15, 6));
+  for (const std::string& row : bytesRead) values.push_back(row.substr(std::size_t(ValueCell(kBytesReadLabel).column), 6));
   EXPECT_EQ(values, (std::vector<std::string>{" 10272", " 20512", " 25000"}));
   EXPECT_EQ(rateRow.substr(2, 20), "Sample Rate:  11111 ");
   EXPECT_EQ(lengthRow.substr(2, 20), "File Length:  25000 ");
@@ -162,9 +170,7 @@ TEST_F(DawdleRun, TheLastChunkHoldsWhatRemainsAndBytesReadEndsAtTheFileLength) {
     WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), sound));
     std::vector<std::string> values;
     local.clock.onTick = local.input.onPoll = [&] {
-      std::string row = InteriorRow(local, kDawdleLayout, kBytesReadRow);
-      if (row.substr(3, 11) != "Bytes Read:") return;  // the window is still opening
-      std::string value = row.substr(15, 6);
+      std::string value = ShownBytesRead(local, 6);
       value.erase(value.find_last_not_of(' ') + 1);
       if (!value.empty() && (values.empty() || values.back() != value)) values.push_back(value);
     };
@@ -499,7 +505,9 @@ TEST_F(DawdleRun, NamesTypedIntoTheFormReachTheirFilesWhole) {
     MemoryMachine local;
     std::vector<std::string> shown;  // every text the source field's cells showed
     local.input.onPoll = [&] {
-      const std::string cells = InteriorRow(local, kDawdleLayout, kSourceFieldRow).substr(15, 30);
+      const screen::Cell field = ValueCell(screen::kSourcePrompt);
+      const std::string cells =
+          InteriorRow(local, kDawdleLayout, field.row).substr(field.column, screen::kNameFieldCells);
       if (shown.empty() || shown.back() != cells) shown.push_back(cells);
     };
     local.input.addText(c.typedSource);
