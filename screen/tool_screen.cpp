@@ -8,17 +8,17 @@ namespace screen {
 namespace {
 
 constexpr std::int16_t kScreenMode = 4;
-constexpr std::int16_t kFrameAttribute = 0x1F;  // frames and the title
-constexpr std::int16_t kMainFrameCode = border_code::kDoubleLine | border_code::kShadow |
+constexpr std::int16_t kBorderAttribute = 0x1F;  // borders and the title
+constexpr std::int16_t kMainBorderCode = border_code::kDoubleLine | border_code::kShadow |
                                         border_code::kSeeThroughShadow |
                                         border_code::kOpeningAnimation;
-constexpr std::int16_t kTitleFrameCode =
+constexpr std::int16_t kTitleBorderCode =
     border_code::kSingleLine | border_code::kShadow | border_code::kSeeThroughShadow;
 constexpr Cell kTitleCell{1, 0};
 
-void Open(WindowKit& kit, const WindowPlace& place, std::int16_t frameCode, SaveArea& save,
+void Open(WindowKit& kit, const WindowPlace& place, std::int16_t borderCode, SaveArea& save,
           std::int16_t& window) {
-  kit.OpenWindow(place.left, place.top, place.right, place.bottom, frameCode, kFrameAttribute,
+  kit.OpenWindow(place.left, place.top, place.right, place.bottom, borderCode, kBorderAttribute,
                  std::string(), save, window);
 }
 
@@ -33,15 +33,15 @@ void SetUpScreen(WindowKit& kit, const ToolProfile& profile, ToolWindows& window
   const ToolLayout& layout = profile.layout;
   std::int16_t mode = kScreenMode;
   kit.InitScreen(mode);
-  Open(kit, layout.main, kMainFrameCode, windows.mainSave, windows.main);
+  Open(kit, layout.main, kMainBorderCode, windows.mainSave, windows.main);
   kit.SetWindowAttr(windows.main, kTextAttribute);
   kit.ClearWindow(windows.main);
   for (const Label& label : layout.labels) {
     Print(kit, windows.main, label.cell, kTextAttribute, label.text);
   }
   Print(kit, windows.main, {kExitHintColumn, LastInteriorRow(layout)}, kTextAttribute, kExitHint);
-  Open(kit, layout.titleBox, kTitleFrameCode, windows.titleSave, windows.title);
-  Print(kit, windows.title, kTitleCell, kFrameAttribute, profile.title);
+  Open(kit, layout.titleBox, kTitleBorderCode, windows.titleSave, windows.title);
+  Print(kit, windows.title, kTitleCell, kBorderAttribute, profile.title);
 }
 
 void CloseToolWindows(WindowKit& kit, ToolWindows& windows) {
