@@ -100,7 +100,8 @@ std::optional<ToolResult> MainSequence::checkSource(frame::VocHeader& header) {
 
 // Target preparation; the reason why the target cannot be used, or empty.
 std::string MainSequence::prepareTarget() {
-  s_.files.target = frame::PrepareTarget(profile_.commandLine.sourceExists, s_.sourceName, s_.targetName);
+  s_.files.target =
+      frame::PrepareTarget(profile_.commandLine.sourceExists, s_.sourceName, s_.targetName);
   // Only a target this run opened is its own to delete again; a name it could not open
   // may belong to a file that was never the run's (a directory, a read-only file).
   if (s_.files.target == frame::kNoHandle) return FileFailure("open", s_.targetName);
@@ -125,8 +126,9 @@ ToolResult MainSequence::refuseSource(frame::SourceFault fault) {
 // target left.
 ToolResult MainSequence::failWith(const std::string& message) {
   std::int16_t row = LastInteriorRow(profile_.layout);
-  s_.print({0, row}, std::string(kMessageWidth, ' '));
-  s_.print({0, row}, message.substr(0, kMessageWidth));
+  const std::size_t width = MessageWidth(profile_.layout);
+  s_.print({0, row}, std::string(width, ' '));
+  s_.print({0, row}, message.substr(0, width));
   frame::PauseSeconds(s_.machine, kRefusalPauseSeconds);
   discardUnfinishedTarget();
   return endWith(kExitFileError, message);

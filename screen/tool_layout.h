@@ -5,6 +5,7 @@
 // window (0-based); window places are 1-based screen cells, frame included.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -59,7 +60,14 @@ constexpr std::int16_t kPromptEnd =
 constexpr std::int16_t kRefusalBlankColumn = 15;
 constexpr std::int16_t kRefusalBlankEnd = 40;
 constexpr std::int16_t kRefusalColumn = 24;
-// Messages on the last row are cut to this width, so that the window does not scroll.
-constexpr std::size_t kMessageWidth = 48;
+// The main window's interior columns.
+constexpr int InteriorWidth(const ToolLayout& layout) {
+  return layout.main.right - layout.main.left - 1;
+}
+
+// Messages on the last row stop short of its last column, so that the window does not scroll.
+constexpr std::size_t MessageWidth(const ToolLayout& layout) {
+  return std::size_t(InteriorWidth(layout) - 1);
+}
 
 }  // namespace screen

@@ -76,7 +76,7 @@ inline const std::vector<machine::Note> kClosingTune = {{5950, 1}, {2975, 1}, {1
 inline std::string InteriorRow(const machine::MemoryMachine& m, const screen::ToolLayout& layout,
                                int row) {
   const screen::Cell origin = screen::InteriorOrigin(layout);
-  const int width = layout.main.right - layout.main.left - 1;
+  const int width = screen::InteriorWidth(layout);
   std::string text;
   for (int column = 0; column < width; ++column) {
     text += char(m.video.at(origin.column + column, origin.row + row).character);
