@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-
 namespace frame {
 
 using FileHandle = std::int16_t;

@@ -1,6 +1,7 @@
 // The existence tests: the layer's FileFind, the window kit's FileExists, the two tests a
-// tool can choose between that they give, and SameFile. FileFind and FileExists search the directory of the name for
-// entries that its last component matches, so wildcards work as in a DOS directory search.
+// tool can choose between that they give, and SameFile. FileFind and FileExists search the
+// directory of the name for entries that its last component matches, so wildcards work as
+// in a DOS directory search.
 // The two differ in which entries count: FileFind takes every file, hidden ones included, and
 // never a directory; FileExists takes only files that are not hidden, and reports a visible
 // directory when no such file matches.

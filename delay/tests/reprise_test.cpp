@@ -38,6 +38,11 @@ constexpr int kFileSizeRow = kFileSizeLabel.cell.row;
 constexpr int kCompletedRow = kCompletedLabel.cell.row;
 constexpr int kLastRow = screen::LastInteriorRow(kRepriseLayout);
 
+// A row of the main window as it stands.
+std::string ShownRow(const MemoryMachine& m, int row) {
+  return InteriorRow(m, kRepriseLayout, row);
+}
+
 std::vector<KeyCode> Typed(const std::string& text) {
   std::vector<KeyCode> keys;
   for (char c : text) keys.push_back(CharKey(c));
@@ -171,12 +176,12 @@ TEST_F(RepriseRun, TheStatusLinesReplaceTheEntryFieldsAndCountTheChunks) {
   std::string delayRow, mixtureRow, sizeRow;
   // Polls show the run's progress; the closing tune's ticks show the last values.
   m.clock.onTick = m.input.onPoll = [&] {
-    std::string row = InteriorRow(m, kRepriseLayout, kCompletedRow);
+    std::string row = ShownRow(m, kCompletedRow);
     bool labelled = row.find("Completed") != std::string::npos;
     if (labelled && (completed.empty() || completed.back() != row)) completed.push_back(row);
-    delayRow = InteriorRow(m, kRepriseLayout, kDelayRow);
-    mixtureRow = InteriorRow(m, kRepriseLayout, kMixtureRow);
-    sizeRow = InteriorRow(m, kRepriseLayout, kFileSizeRow);
+    delayRow = ShownRow(m, kDelayRow);
+    mixtureRow = ShownRow(m, kMixtureRow);
+    sizeRow = ShownRow(m, kFileSizeRow);
   };
   ASSERT_EQ(run("25", "802").exitStatus, 0);
   EXPECT_EQ(delayRow.substr(0, 27), "  Delay Milliseconds:  60  ");
@@ -222,7 +227,7 @@ TEST_F(RepriseRun, AHeldEscapeArrivingDuringARunStopsItAtTheNextLook) {
   local.input.addText("60\r100\r");
   bool sent = false;
   local.input.onPoll = [&] {
-    if (!sent && InteriorRow(local, kRepriseLayout, kCompletedRow).find("40352") != std::string::npos) {
+    if (!sent && ShownRow(local, kCompletedRow).find("40352") != std::string::npos) {
       local.input.addHeldEscape(0);
       local.input.addKey(CharKey('y'));
       sent = true;
@@ -244,8 +249,8 @@ TEST_F(RepriseRun, EscapeAfterAChunkKeepsTheWholeChunksAndNDeletesTheTarget) {
     bool sent = false;
     std::string lastRow;
     local.input.onPoll = [&] {
-      lastRow = InteriorRow(local, kRepriseLayout, kLastRow);
-      if (!sent && InteriorRow(local, kRepriseLayout, kCompletedRow).find("20192") != std::string::npos) {
+      lastRow = ShownRow(local, kLastRow);
+      if (!sent && ShownRow(local, kCompletedRow).find("20192") != std::string::npos) {
         local.input.addKey(kEscape);
         local.input.addKey(CharKey(answer));
         sent = true;
@@ -270,8 +275,8 @@ TEST_F(RepriseRun, TheKeepPromptTakesThePlaceOfTheExitLabel) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc8000), Wave(30000)));
   std::string prompt;
   m.input.onPoll = [&] {
-    if (prompt.empty() && InteriorRow(m, kRepriseLayout, kLastRow).find("Keep") != std::string::npos) {
-      prompt = InteriorRow(m, kRepriseLayout, kLastRow);
+    if (prompt.empty() && ShownRow(m, kLastRow).find("Keep") != std::string::npos) {
+      prompt = ShownRow(m, kLastRow);
       m.input.addKeys({kEscape, CharKey('Y')});  // ESC is no answer
     }
   };

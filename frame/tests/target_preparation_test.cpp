@@ -32,7 +32,8 @@ class PreparingTarget : public InTemporaryDirectory {
 };
 
 // The test of any file finds a hidden target and deletes it; the test of visible files does
-// not, so the hidden file is only truncated in place by the create. A second link keeps the old file to look at.
+// not, so the hidden file is only truncated in place by the create. A second link keeps the
+// old file to look at.
 TEST_F(PreparingTarget, AnExistingTargetFoundByTheToolsTestIsReplacedByANewEmptyFile) {
   struct Case {
     ExistenceTest exists;

@@ -97,7 +97,8 @@ Recognition SgrMouse(std::string_view text) {
   std::array<int, 3> numbers{};
   char last = text[end];
   if (last < 0x40 || last >= 0x7f) return {Recognition::kUnknown};
-  if ((last != 'M' && last != 'm') || !ParseThreeNumbers(text.substr(kStart, end - kStart), numbers)) {
+  const bool sgrEnd = last == 'M' || last == 'm';
+  if (!sgrEnd || !ParseThreeNumbers(text.substr(kStart, end - kStart), numbers)) {
     return {Recognition::kDropped, end + 1};
   }
   return {Recognition::kMouse, end + 1, 0,

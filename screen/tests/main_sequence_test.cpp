@@ -126,7 +126,9 @@ TEST_F(MainSequence, AnUnexpectedFailureInARunEndsCleanlyWithoutATarget) {
 }
 
 TEST_F(MainSequence, ATargetThatCannotBeOpenedIsReportedWithItsOwnReason) {
-  const ToolRun run = [](ToolSession&, const frame::VocHeader&, std::int32_t) { return RunOutcome{}; };
+  const ToolRun run = [](ToolSession&, const frame::VocHeader&, std::int32_t) {
+    return RunOutcome{};
+  };
   std::string lastRows;
   m.input.onPoll = [&] { 
     const screen::ToolLayout& layout = kDawdle.layout;
@@ -158,7 +160,8 @@ TEST_F(MainSequence, OnlyErrorsComeWithAReason) {
   const RunOutcome stopped{true, ""};
   const std::vector<Case> cases = {
       {"ESC in the form", {}, {kEscape}, {}, kExitNoTarget, false},
-      {"N at the keep question", {"song.voc", "out.voc"}, {CharKey('n')}, stopped, kExitNoTarget, false},
+      {"N at the keep question", {"song.voc", "out.voc"}, {CharKey('n')}, stopped, kExitNoTarget,
+       false},
       {"Y at the keep question", {"song.voc", "out.voc"}, {CharKey('y')}, stopped, kExitTargetKept,
        false},
       {"the input ended", {}, {}, {}, kExitInputEnded, true},
@@ -259,7 +262,9 @@ TEST_F(MainSequence, TheTargetIsMarkedUnfinishedFromItsCreationUntilEveryEnding)
 
 TEST_F(MainSequence, ARefusedPackedSourceLeavesNoTargetAndNothingMarked) {
   tool_test::WriteFile("PACKED.VOC", tool_test::VocHeaderBytes(166, 1));
-  const ToolRun run = [](ToolSession&, const frame::VocHeader&, std::int32_t) { return RunOutcome{}; };
+  const ToolRun run = [](ToolSession&, const frame::VocHeader&, std::int32_t) {
+    return RunOutcome{};
+  };
   ToolResult result = RunTool(m.machine, WithRun(kDawdle, run), {"packed.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, kExitRefused);
   EXPECT_FALSE(exists("OUT.VOC"));
@@ -270,7 +275,9 @@ TEST_F(MainSequence, ATerminalThatCannotDrawIsRefusedBeforeAnyFileIsTouched) {
   auto refuse = [] { throw machine::TerminalUnusable("the terminal type TERM=dumb cannot"); };
   m.clock.onTick = refuse;
   m.input.onPoll = refuse;
-  const ToolRun run = [](ToolSession&, const frame::VocHeader&, std::int32_t) { return RunOutcome{}; };
+  const ToolRun run = [](ToolSession&, const frame::VocHeader&, std::int32_t) {
+    return RunOutcome{};
+  };
   ToolResult result = RunTool(m.machine, WithRun(kDawdle, run), {"song.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, kExitTerminalUnusable);
   EXPECT_EQ(result.reason, "the terminal type TERM=dumb cannot");

@@ -37,10 +37,15 @@ constexpr int kFileLengthRow = kFileLengthLabel.cell.row;
 constexpr int kBytesReadRow = kBytesReadLabel.cell.row;
 constexpr int kLastRow = screen::LastInteriorRow(kDawdleLayout);
 
+// A row of the main window as it stands.
+std::string ShownRow(const MemoryMachine& m, int row) {
+  return InteriorRow(m, kDawdleLayout, row);
+}
+
 // `width` cells of the bytes read as the main window shows them; empty while the label is
 // not drawn yet.
 std::string ShownBytesRead(const MemoryMachine& m, std::size_t width) {
-  const std::string row = InteriorRow(m, kDawdleLayout, kBytesReadRow);
+  const std::string row = ShownRow(m, kBytesReadRow);
   const std::string label = kBytesReadLabel.text;
   if (row.compare(std::size_t(kBytesReadLabel.cell.column), label.size(), label) != 0) return "";
   return row.substr(std::size_t(ValueCell(kBytesReadLabel).column), width);
@@ -54,7 +59,7 @@ class DawdleRun : public tool_test::InTemporaryDirectory {
   // Every distinct text a row of the main window showed while the tool polled the keyboard.
   std::vector<std::string>& watchRow(int row) {
     m.input.onPoll = [this, row] {
-      std::string text = InteriorRow(m, kDawdleLayout, row);
+      std::string text = ShownRow(m, row);
       if (seen.empty() || seen.back() != text) seen.push_back(text);
     };
     return seen;
@@ -101,10 +106,10 @@ TEST_F(DawdleRun, AFinishedRunWritesHeaderStretchedDataTerminatorAndTheLength) {
   std::vector<std::string> bytesRead;
   std::string rateRow, lengthRow;
   m.input.onPoll = [&] {
-    std::string row = InteriorRow(m, kDawdleLayout, kBytesReadRow);
+    std::string row = ShownRow(m, kBytesReadRow);
     if (bytesRead.empty() || bytesRead.back() != row) bytesRead.push_back(row);
-    rateRow = InteriorRow(m, kDawdleLayout, kSampleRateRow);
-    lengthRow = InteriorRow(m, kDawdleLayout, kFileLengthRow);
+    rateRow = ShownRow(m, kSampleRateRow);
+    lengthRow = ShownRow(m, kFileLengthRow);
   };
 
   screen::ToolResult result = run({"song.voc", "out.voc"});
@@ -119,7 +124,8 @@ TEST_F(DawdleRun, AFinishedRunWritesHeaderStretchedDataTerminatorAndTheLength) {
   EXPECT_EQ(target.back(), 0);
   // The source is read as 10240, 10240 and 4488 bytes.
   std::vector<std::string> values;
-  for (const std::string& row : bytesRead) values.push_back(row.substr(std::size_t(ValueCell(kBytesReadLabel).column), 6));
+  const std::size_t valueColumn = std::size_t(ValueCell(kBytesReadLabel).column);
+  for (const std::string& row : bytesRead) values.push_back(row.substr(valueColumn, 6));
   EXPECT_EQ(values, (std::vector<std::string>{" 10272", " 20512", " 25000"}));
   EXPECT_EQ(rateRow.substr(2, 20), "Sample Rate:  11111 ");
   EXPECT_EQ(lengthRow.substr(2, 20), "File Length:  25000 ");
@@ -191,7 +197,9 @@ TEST_F(DawdleRun, AWriteThatFailsStopsTheRunAndLeavesNoTarget) {
     WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), c.sound));
     MemoryMachine local;
     std::string shown;
-    local.input.onPoll = [&] { shown = InteriorRow(local, kDawdleLayout, kBytesReadRow) + InteriorRow(local, kDawdleLayout, kLastRow); };
+    local.input.onPoll = [&] {
+      shown = ShownRow(local, kBytesReadRow) + ShownRow(local, kLastRow);
+    };
     screen::ToolResult result;
     {
       tool_test::FileSizeLimit fullDisk(c.limit);
@@ -349,9 +357,11 @@ TEST_F(DawdleRun, TheKeepPromptAndTheDeletedMessageSitOnTheLastRow) {
     local.input.addKey(CharKey('n'), 3);  // after the prompt has been drawn
     std::string prompt, last, above;
     local.input.onPoll = [&] {
-      if (InteriorRow(local, kDawdleLayout, kLastRow).find("Keep") != std::string::npos) prompt = InteriorRow(local, kDawdleLayout, kLastRow);
-      last = InteriorRow(local, kDawdleLayout, kLastRow);
-      above = InteriorRow(local, kDawdleLayout, kBytesReadRow);
+      if (ShownRow(local, kLastRow).find("Keep") != std::string::npos) {
+        prompt = ShownRow(local, kLastRow);
+      }
+      last = ShownRow(local, kLastRow);
+      above = ShownRow(local, kBytesReadRow);
     };
     screen::ToolResult result = RunDawdle(local.machine, {"song.voc", c.target});
     EXPECT_EQ(result.exitStatus, 1) << c.target;
@@ -369,7 +379,7 @@ TEST_F(DawdleRun, ATargetThatCannotBeDeletedAtTheAnswerNIsNotReportedAsDeleted) 
   m.input.addKey(kEscape);
   std::string shown;
   m.input.onPoll = [&] {
-    shown = InteriorRow(m, kDawdleLayout, kBytesReadRow) + InteriorRow(m, kDawdleLayout, kLastRow);
+    shown = ShownRow(m, kBytesReadRow) + ShownRow(m, kLastRow);
     if (shown.find("Keep") != std::string::npos && m.input.exhausted()) {
       std::filesystem::permissions(directory.path("OUT.VOC"), std::filesystem::perms::owner_read);
       m.input.addKey(CharKey('n'));
@@ -427,7 +437,7 @@ TEST_F(DawdleRun, NamesWithWildcardsDoNotPassTheExistenceTest) {
 TEST_F(DawdleRun, ATargetThatCannotBeOpenedStopsWithAMessageAndLeavesNoFile) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), Wave(300)));
   std::string shown;
-  m.input.onPoll = [&] { shown = InteriorRow(m, kDawdleLayout, kBytesReadRow) + InteriorRow(m, kDawdleLayout, kLastRow); };
+  m.input.onPoll = [&] { shown = ShownRow(m, kBytesReadRow) + ShownRow(m, kLastRow); };
   screen::ToolResult result = run({"song.voc", "nodir/out.voc"});
   EXPECT_EQ(result.exitStatus, 3);
   EXPECT_NE(result.reason.find("NODIR/OUT.VOC"), std::string::npos) << result.reason;
@@ -507,7 +517,7 @@ TEST_F(DawdleRun, NamesTypedIntoTheFormReachTheirFilesWhole) {
     local.input.onPoll = [&] {
       const screen::Cell field = ValueCell(screen::kSourcePrompt);
       const std::string cells =
-          InteriorRow(local, kDawdleLayout, field.row).substr(field.column, screen::kNameFieldCells);
+          ShownRow(local, field.row).substr(field.column, screen::kNameFieldCells);
       if (shown.empty() || shown.back() != cells) shown.push_back(cells);
     };
     local.input.addText(c.typedSource);

@@ -19,7 +19,8 @@ namespace {
 using machine::Cell;
 using machine::VideoMemory;
 
-void Print(VideoMemory& video, int column, int row, std::uint8_t attribute, const std::string& text) {
+void Print(VideoMemory& video, int column, int row, std::uint8_t attribute,
+           const std::string& text) {
   for (unsigned char character : text) video.at(column++, row) = {character, attribute};
 }
 

@@ -132,8 +132,10 @@ TEST_F(Sources, TheStatusLinesOfASourceWithContinuationBlocks) {
   WriteFile("SONG.VOC", Concat(Concat(tool_test::VocHeaderBytes(166, 0, 12002), first),
                                Concat(continuation, rest)));
   MemoryMachine dawdle, reprise, again, size;
-  EXPECT_EQ(RowTexts(dawdle, kTools[0], slowdown::kFileLengthLabel.cell.row, "song.voc").back(), "File Length:  25036");
-  EXPECT_EQ(RowTexts(size, kTools[1], delay::kFileSizeLabel.cell.row, "song.voc").back(), "File Size:  25036");
+  EXPECT_EQ(RowTexts(dawdle, kTools[0], slowdown::kFileLengthLabel.cell.row, "song.voc").back(),
+            "File Length:  25036");
+  EXPECT_EQ(RowTexts(size, kTools[1], delay::kFileSizeLabel.cell.row, "song.voc").back(),
+            "File Size:  25036");
   // The last texts of a row, after the window's opening.
   auto last = [](const std::vector<std::string>& texts, std::size_t count) {
     return std::vector<std::string>(texts.end() - long(std::min(count, texts.size())), texts.end());

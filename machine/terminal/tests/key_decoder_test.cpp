@@ -221,7 +221,8 @@ TEST(KeyDecoderTable, TerminalSequencesComeFromTheEntryNamedByTerm) {
     std::vector<KeyCode> builtInOnly;
   };
   const std::vector<Case> cases = {
-      {"vt52", "\x1b" "A\x1bP", {key::kUp, key::Function(1)}, {ExtendedKey(0x1E), ExtendedKey(0x19)}},
+      {"vt52", "\x1b" "A\x1bP", {key::kUp, key::Function(1)},
+       {ExtendedKey(0x1E), ExtendedKey(0x19)}},
       {"ansi", "\x1b[L", {key::kInsert}, {}},
       {"no-such-terminal", "\x1b" "A", {ExtendedKey(0x1E)}, {ExtendedKey(0x1E)}},
   };

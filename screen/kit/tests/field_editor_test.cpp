@@ -56,7 +56,8 @@ const std::vector<Case> kCases = {
      {kHome, kCtrlEnd, CharKey('x')}, "ABCDEFGH", 0, true},
     {"typing in insert mode replaces the selection first", "ABC", {kCtrlEnd, CharKey('x')}, "X", 1},
     {"typing in the spare place is ignored", "ABCDEFGH", {kEnd, CharKey('x')}, "ABCDEFGH", 8, true},
-    {"other control characters are ignored", "ABC", {kHome, 0x1E01, 0x2E03, CharKey('z')}, "ZBC", 1},
+    {"other control characters are ignored", "ABC", {kHome, 0x1E01, 0x2E03, CharKey('z')}, "ZBC",
+     1},
 };
 
 TEST(FieldEditing, KeysGiveTheseTextsAndCursors) {
