@@ -61,8 +61,8 @@ CursesScreen::CursesScreen(const VideoMemory& video, int fd, bool unicode)
   typeahead(-1);  // the keys are read elsewhere; curses must not look at the input
   if (has_colors()) start_color();
   alternateScreen_ = !TerminfoString("smcup").empty() && !TerminfoString("rmcup").empty();
-  if (!TerminfoString("Ss", kSteadyBlock).empty()) {
-    shapeSequences_ = {TerminfoString("Ss", kSteadyUnderline), TerminfoString("Ss", kSteadyBlock)};
+  if (std::string block = TerminfoString("Ss", kSteadyBlock); !block.empty()) {
+    shapeSequences_ = {TerminfoString("Ss", kSteadyUnderline), block};
   }
   afterLeaving_ = (shapeSequences_[0].empty() ? "" : TerminfoString("Se")) +
                   (alternateScreen_ ? "" : TerminfoString("clear"));
