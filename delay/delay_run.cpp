@@ -30,7 +30,7 @@ class DelayRun {
       : s_(session), escapePressed_(session.beginEscapeChecks()), parameters_(parameters),
         geometry_(geometry),
         line_(MakeDelayLine(int(geometry.delaySamples), parameters.mixtureFactor)),
-        sound_(session.files.source, frame::FirstBlockLength(header)) {}
+        sound_(session.files.source.get(), frame::FirstBlockLength(header)) {}
 
   screen::RunOutcome run(const frame::VocHeader& header);
 
@@ -59,8 +59,9 @@ std::string FillingEntryField(std::string text) {
 }
 
 screen::RunOutcome DelayRun::run(const frame::VocHeader& header) {
-  if (showStatus() && frame::WriteVocHeader(s_.files.target, header) && chunkLoop() &&
-      frame::WriteTerminator(s_.files.target) && frame::FileFlush(s_.files.target)) {
+  const frame::FileHandle target = s_.files.target.handle();
+  if (showStatus() && frame::WriteVocHeader(target, header) && chunkLoop() &&
+      frame::WriteTerminator(target) && frame::FileFlush(target)) {
     return outcome_;
   }
   if (outcome_.failure.empty()) fail("write", s_.targetName);
@@ -68,7 +69,7 @@ screen::RunOutcome DelayRun::run(const frame::VocHeader& header) {
 }
 
 bool DelayRun::showStatus() {
-  std::int64_t sourceLength = frame::FileLength(s_.files.source);
+  std::int64_t sourceLength = frame::FileLength(s_.files.source.get());
   if (sourceLength < 0) return fail("read", s_.sourceName);
   s_.print(ValueCell(kDelayLabel), FillingEntryField(screen::NumberText(parameters_.delayMs)));
   s_.print(ValueCell(kMixtureLabel),
@@ -110,7 +111,7 @@ bool DelayRun::transfer(std::span<std::uint8_t> chunk) {
     outcome_.aborted = true;
     return true;
   }
-  if (!frame::FileWrite(s_.files.target, chunk)) return false;
+  if (!frame::FileWrite(s_.files.target.handle(), chunk)) return false;
   completedBytes_ += std::int64_t(chunk.size());
   showCompleted();
   return true;
@@ -119,7 +120,7 @@ bool DelayRun::transfer(std::span<std::uint8_t> chunk) {
 bool DelayRun::finalPart(std::span<std::uint8_t> part) {
   if (part.empty()) return true;
   MixFinalPart(line_, part);
-  return frame::FileWrite(s_.files.target, part);
+  return frame::FileWrite(s_.files.target.handle(), part);
 }
 
 bool DelayRun::fail(const std::string& verb, const std::string& name) {

@@ -1,6 +1,6 @@
-// The length patch: the last file operation on a kept target. The target is closed, opened
-// again by name with plain positioned I/O, and its first block's 24-bit length is set to the
-// file length - 31 (time constant, pack byte and samples).
+// The length patch: the last write to a kept target, through its own handle with plain
+// positioned I/O. The first block's 24-bit length is set to the file length - 31 (time
+// constant, pack byte and samples).
 //
 // A 24-bit length describes at most 0xFFFFFF bytes, so a longer target cannot be one block.
 // Then the first block is filled to that limit (time constant, pack byte, 0xFFFFFD samples)
@@ -18,9 +18,9 @@
 #include <span>
 #include <vector>
 
-#include "frame/dos_path.h"
 #include "frame/failure_reason.h"
 #include "frame/fault_injection.h"
+#include "frame/handle_table.h"
 #include "frame/voc_layout.h"
 
 namespace frame {
@@ -123,22 +123,10 @@ bool PatchOpenTarget(int descriptor) {
 
 }  // namespace
 
-bool PatchBlockLength(FileHandle target, const std::string& targetName) {
-  FileClose(target);
-  std::optional<std::string> path = PathOfSingleFile(targetName);
-  if (!path) return false;
-  // A link planted at the name since the run closed the target is not followed.
-  int descriptor = GatedCall(open, path->c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-  if (descriptor < 0) {
-    RecordSystemError(errno);
-    return false;
-  }
-  bool patched = PatchOpenTarget(descriptor);
-  if (GatedClose(descriptor) != 0) {
-    RecordSystemError(errno);
-    patched = false;
-  }
-  return patched;
+bool PatchBlockLength(FileHandle target) {
+  ClearFailure();
+  OpenFile* file = FindOpenFile(target);
+  return file && FlushPending(*file) && PatchOpenTarget(file->descriptor);
 }
 
 }  // namespace frame

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <limits>
 
 #include "frame/failure_reason.h"
 #include "frame/fault_injection.h"
@@ -15,10 +14,11 @@
 namespace frame {
 namespace {
 
+// The file behind the handle with its waiting writes sent; nullptr (with the reason
+// recorded) when the handle is bad or the writes were lost, which is then the failure.
 OpenFile* FlushedFile(FileHandle handle) {
   OpenFile* file = FindOpenFile(handle);
-  if (file) FlushPending(*file);
-  return file;
+  return file && FlushPending(*file) ? file : nullptr;
 }
 
 // Reads into the span until it is full or the file ends, `readSome(descriptor, destination,
@@ -96,7 +96,7 @@ bool FileFlush(FileHandle handle) {
   return file && FlushPending(*file);
 }
 
-std::int32_t FileLength(FileHandle handle) {
+std::int64_t FileLength(FileHandle handle) {
   ClearFailure();
   OpenFile* file = FlushedFile(handle);
   if (!file) return -1;
@@ -107,11 +107,7 @@ std::int32_t FileLength(FileHandle handle) {
     RecordSystemError(errno);
     return -1;
   }
-  if (end > std::numeric_limits<std::int32_t>::max()) {
-    RecordFailure("file longer than 2 GiB");
-    return -1;
-  }
-  return std::int32_t(end);
+  return std::int64_t(end);
 }
 
 bool FileTruncate(FileHandle handle, std::int64_t length) {
@@ -126,11 +122,19 @@ bool FileTruncate(FileHandle handle, std::int64_t length) {
   return true;
 }
 
+// The handle is closed even when its waiting writes are lost; that loss is the reason.
 void FileClose(FileHandle handle) {
   ClearFailure();
-  OpenFile* file = FlushedFile(handle);  // the standard devices 0..4 are never in the table
+  OpenFile* file = FindOpenFile(handle);  // the standard devices 0..4 are never in the table
   if (!file) return;
-  if (GatedClose(file->descriptor) != 0) RecordSystemError(errno);
+  bool flushed = FlushPending(*file);
+  if (GatedClose(file->descriptor) != 0 && flushed) RecordSystemError(errno);
+  RemoveOpenFile(handle);
+}
+
+void FileAbandon(FileHandle handle) noexcept {
+  if (!HandleInUse(handle)) return;
+  close(FindOpenFile(handle)->descriptor);
   RemoveOpenFile(handle);
 }
 

@@ -48,10 +48,13 @@ bool FileFlush(FileHandle handle);
 // Cuts the file to `length` bytes, after sending the waiting writes, and moves the position
 // to its new end.
 bool FileTruncate(FileHandle handle, std::int64_t length);
-// The file's length; the position stays where it was. -1 on failure.
-std::int32_t FileLength(FileHandle handle);
+// The file's length, whatever it is; the position stays where it was. -1 on failure.
+std::int64_t FileLength(FileHandle handle);
 // Closes the handle. Handles 0 to 4 (as unsigned numbers) are refused as bad handles.
 void FileClose(FileHandle handle);
+// Closes the handle, dropping the writes that still wait, and records nothing: how an owner
+// gives a handle back on a path where nobody reads the outcome.
+void FileAbandon(FileHandle handle) noexcept;
 // Deletes a file; a read-only file or a directory is refused.
 bool FileDelete(const std::string& name);
 // The window kit's query: 1 when an ordinary file (not hidden) matches, 2 when only a
@@ -72,18 +75,5 @@ bool AnyFileExists(const std::string& name);
 bool VisibleFileExists(const std::string& name);
 // The tool's existence test, false for names with wildcards.
 bool SourceExists(ExistenceTest exists, const std::string& name);
-
-// The two files of a run.
-struct PreparedFiles {
-  FileHandle source = kNoHandle;
-  FileHandle target = kNoHandle;
-  std::string targetPath;  // the POSIX path of the opened target; empty when not opened
-};
-// Deletes an existing target (found by the tool's existence test), creates it empty and opens
-// it: the target's handle, or kNoHandle with the reason recorded. The source has been opened
-// and checked before, so a source the tools cannot use costs no target. When both names
-// denote the same file nothing is touched.
-FileHandle PrepareTarget(ExistenceTest exists, const std::string& sourceName,
-                         const std::string& targetName);
 
 }  // namespace frame

@@ -40,16 +40,21 @@ FileHandle AddOpenFile(int descriptor, bool writable) {
   return FileHandle(slot + kFirstFileHandle);
 }
 
+bool HandleInUse(FileHandle handle) noexcept {
+  const std::vector<std::unique_ptr<OpenFile>>& slots = Slots();
+  return handle >= kFirstFileHandle && std::size_t(handle - kFirstFileHandle) < slots.size() &&
+         slots[std::size_t(handle - kFirstFileHandle)];
+}
+
 OpenFile* FindOpenFile(FileHandle handle) {
-  std::vector<std::unique_ptr<OpenFile>>& slots = Slots();
-  if (handle >= kFirstFileHandle && std::size_t(handle - kFirstFileHandle) < slots.size()) {
-    if (OpenFile* file = slots[handle - kFirstFileHandle].get()) return file;
-  }
+  if (HandleInUse(handle)) return Slots()[std::size_t(handle - kFirstFileHandle)].get();
   RecordFailure("bad file handle");
   return nullptr;
 }
 
-void RemoveOpenFile(FileHandle handle) { Slots()[handle - kFirstFileHandle].reset(); }
+void RemoveOpenFile(FileHandle handle) noexcept {
+  Slots()[std::size_t(handle - kFirstFileHandle)].reset();
+}
 
 bool WriteAllBytes(int descriptor, std::span<const std::uint8_t> bytes) {
   while (!bytes.empty()) {

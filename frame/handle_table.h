@@ -26,9 +26,11 @@ constexpr FileHandle kFirstFileHandle = 5;
 
 // Registers an open descriptor; kNoHandle (with the reason recorded) when no number is free.
 FileHandle AddOpenFile(int descriptor, bool writable);
+// Whether the number is a handle the table gave out and that is still open.
+bool HandleInUse(FileHandle handle) noexcept;
 // The file behind a handle, or nullptr (with a bad handle recorded) for a number not in use.
 OpenFile* FindOpenFile(FileHandle handle);
-void RemoveOpenFile(FileHandle handle);
+void RemoveOpenFile(FileHandle handle) noexcept;
 
 // Sends the pending bytes to the system; false (with the reason recorded) if any were lost.
 bool FlushPending(OpenFile& file);

@@ -44,9 +44,10 @@ std::int32_t SampleRateOf(const VocHeader& header);
 bool WriteVocHeader(FileHandle target, const VocHeader& header);
 // The terminator block: a single byte 0 after the last sample.
 bool WriteTerminator(FileHandle target);
-// Closes the target and writes its first block's length (file length - 31) into bytes 27..29.
-// A target whose samples do not fit one block is laid out as the first block, filled to the
-// 24-bit limit, followed by continuation blocks (type 2) that hold the rest.
-bool PatchBlockLength(FileHandle target, const std::string& targetName);
+// Writes the target's first block's length (file length - 31) into bytes 27..29, through
+// its handle, which stays open. A target whose samples do not fit one block is laid out as
+// the first block, filled to the 24-bit limit, followed by continuation blocks (type 2) that
+// hold the rest.
+bool PatchBlockLength(FileHandle target);
 
 }  // namespace frame

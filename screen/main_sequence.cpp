@@ -11,12 +11,10 @@
 
 #include "frame/command_line.h"
 #include "frame/dos_name.h"
-#include "frame/dos_path.h"
 #include "frame/pause.h"
 #include "frame/source_check.h"
 #include "frame/tunes.h"
 #include "machine/terminal_unusable.h"
-#include "machine/unfinished_file.h"
 #include "screen/file_name_form.h"
 #include "screen/keep_prompt.h"
 
@@ -42,14 +40,13 @@ class MainSequence {
   std::optional<ToolResult> checkSource(frame::VocHeader& header);
   ToolResult refuseSource(frame::SourceFault fault);
   ToolResult failWith(const std::string& message);
+  ToolResult keepTarget();
   ToolResult deleteTarget();
-  std::string prepareTarget();
-  void setTargetStarted(bool started);
-  void discardUnfinishedTarget();
+  std::string lostTarget() const;
+  void discardUnfinishedTarget() { s_.files.target.discard(); }
 
   ToolSession& s_;
   const ToolProfile& profile_;
-  bool targetStarted_ = false;
   std::string formRefusal_;  // why the file-name form is showing again, if it is
 };
 
@@ -73,42 +70,24 @@ ToolResult MainSequence::run(const frame::Arguments& arguments) {
   frame::VocHeader header;
   if (std::optional<ToolResult> refused = checkSource(header)) return *refused;
   ToolRun run = profile_.stepsAfterForm(s_);
-  if (std::string failure = prepareTarget(); !failure.empty()) return failWith(failure);
+  s_.files.target = frame::PrepareTarget(s_.sourceName, s_.targetName);
+  if (!s_.files.target) return failWith(FileFailure("open", s_.targetName));
   RunOutcome outcome = run(s_, header, frame::SampleRateOf(header));
   if (!outcome.failure.empty()) return failWith(outcome.failure);
-  if (outcome.aborted && !AskKeepTarget(s_)) {
-    return deleteTarget();
-  }
-  if (!frame::PatchBlockLength(s_.files.target, s_.targetName)) {
-    return failWith(FileFailure("finish", s_.targetName));
-  }
-  setTargetStarted(false);
-  return endWith(kExitTargetKept, "");
+  if (outcome.aborted && !AskKeepTarget(s_)) return deleteTarget();
+  return keepTarget();
 }
 
 // Opens the source and reads its header record before any file is written: a source that
 // cannot be read, or that the tools cannot use, ends the tool with every file as it was.
 std::optional<ToolResult> MainSequence::checkSource(frame::VocHeader& header) {
-  s_.files.source = frame::FileOpenForReading(s_.sourceName);
-  if (s_.files.source == frame::kNoHandle) return failWith(FileFailure("open", s_.sourceName));
-  std::int32_t headerBytes = frame::ReadVocHeader(s_.files.source, header);
+  s_.files.source = frame::OwnedHandle(frame::FileOpenForReading(s_.sourceName));
+  if (!s_.files.source) return failWith(FileFailure("open", s_.sourceName));
+  std::int32_t headerBytes = frame::ReadVocHeader(s_.files.source.get(), header);
   if (headerBytes < 0) return failWith(FileFailure("read", s_.sourceName));
   frame::SourceFault fault = frame::FaultOf(header, headerBytes);
   if (fault != frame::SourceFault::kNone) return refuseSource(fault);
   return std::nullopt;
-}
-
-// Target preparation; the reason why the target cannot be used, or empty.
-std::string MainSequence::prepareTarget() {
-  s_.files.target =
-      frame::PrepareTarget(profile_.commandLine.sourceExists, s_.sourceName, s_.targetName);
-  // Only a target this run opened is its own to delete again; a name it could not open
-  // may belong to a file that was never the run's (a directory, a read-only file).
-  if (s_.files.target == frame::kNoHandle) return FileFailure("open", s_.targetName);
-  targetStarted_ = true;  // every ending deletes it from here on, also when memory runs out
-  s_.files.targetPath = frame::ResolveDosName(s_.targetName);
-  setTargetStarted(true);
-  return "";
 }
 
 // The refusal stands where the exit hint stood: its start is blanked, the text follows.
@@ -134,31 +113,32 @@ ToolResult MainSequence::failWith(const std::string& message) {
   return endWith(kExitFileError, message);
 }
 
-// The answer N. A target that cannot be deleted is reported as such, never as deleted.
+// The length patch, then the target is kept, if its name still denotes it: a target whose
+// name another file has taken, or that was removed, is reported, never taken as kept.
+ToolResult MainSequence::keepTarget() {
+  if (!frame::PatchBlockLength(s_.files.target.handle())) {
+    return failWith(FileFailure("finish", s_.targetName));
+  }
+  if (std::string lost = lostTarget(); !lost.empty()) return failWith(lost);
+  if (!s_.files.target.keep()) return failWith(FileFailure("finish", s_.targetName));
+  return endWith(kExitTargetKept, "");
+}
+
+// The answer N. A target that cannot be deleted is reported as such, never as deleted, and
+// a name that another file has taken is left alone.
 ToolResult MainSequence::deleteTarget() {
-  frame::FileClose(s_.files.target);
-  if (!frame::FileDelete(s_.targetName)) return failWith(FileFailure("delete", s_.targetName));
-  setTargetStarted(false);
+  if (std::string lost = lostTarget(); !lost.empty()) return failWith(lost);
+  if (!s_.files.target.remove()) return failWith(FileFailure("delete", s_.targetName));
   ReportDeleted(s_);
   return endWith(kExitNoTarget, "");
 }
 
-// A started target is this run's own until it is finished, kept or deleted; the machine
-// keeps its path too, so that an ending that skips this sequence can still delete it.
-void MainSequence::setTargetStarted(bool started) {
-  targetStarted_ = started;
-  if (started) {
-    machine::MarkUnfinishedFile(s_.files.targetPath);
-  } else {
-    machine::ClearUnfinishedFile();
-  }
-}
-
-void MainSequence::discardUnfinishedTarget() {
-  if (!targetStarted_) return;
-  frame::FileClose(s_.files.target);
-  frame::FileDelete(s_.targetName);
-  setTargetStarted(false);
+// Why the target's name no longer denotes the run's file, or empty while it does.
+std::string MainSequence::lostTarget() const {
+  frame::TargetName name = s_.files.target.name();
+  if (name == frame::TargetName::kOwn) return "";
+  const char* fate = name == frame::TargetName::kReplaced ? "replaced" : "removed";
+  return s_.targetName + " was " + fate + " during the run; nothing was kept";
 }
 
 ToolResult MainSequence::endWith(int exitStatus, std::string reason) {

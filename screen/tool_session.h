@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "frame/file_layer.h"
+#include "frame/owned_handle.h"
+#include "frame/target_file.h"
 #include "machine/machine.h"
 #include "screen/tool_profile.h"
 #include "screen/tool_screen.h"
@@ -29,6 +30,12 @@ struct EscapeCheck {
   void skipCalls(std::size_t calls) const { keyboard.skipQuietPolls(unsigned(calls)); }
 };
 
+// The two files of a run, given back when the session ends, whatever ended it.
+struct RunFiles {
+  frame::OwnedHandle source;
+  frame::TargetFile target;
+};
+
 // The long-lived values of one start of a tool.
 struct ToolSession {
   ToolSession(machine::Machine& m, const ToolProfile& p) : machine(m), profile(p), kit(m) {}
@@ -38,7 +45,7 @@ struct ToolSession {
   ToolWindows windows;
   std::string sourceName;
   std::string targetName;
-  frame::PreparedFiles files;
+  RunFiles files;
 
   // PrintAt into the main window in the text attribute.
   void print(Cell cell, const std::string& text);

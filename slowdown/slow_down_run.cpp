@@ -27,8 +27,8 @@ class SlowDownRun {
   SlowDownRun(screen::ToolSession& session, const frame::VocHeader& header,
               std::int32_t sampleRate)
       : s_(session), sampleRate_(sampleRate),
-        sound_(session.files.source, frame::FirstBlockLength(header)),
-        sink_(session.files.target, frame::kHeaderLength),
+        sound_(session.files.source.get(), frame::FirstBlockLength(header)),
+        sink_(session.files.target.handle(), frame::kHeaderLength),
         stretcher_(NominalLength(sampleRate), sink_, session.beginEscapeChecks()) {}
 
   screen::RunOutcome run(const frame::VocHeader& header);
@@ -48,12 +48,10 @@ class SlowDownRun {
   screen::RunOutcome outcome_;
 };
 
-// The source is closed once the run has finished or stopped; the target stays open for
-// the keep prompt and the length patch.
 screen::RunOutcome SlowDownRun::run(const frame::VocHeader& header) {
   if (setUp(header) && stretchSource() && keepWholeSegments() &&
-      frame::WriteTerminator(s_.files.target) && frame::FileFlush(s_.files.target)) {
-    frame::FileClose(s_.files.source);
+      frame::WriteTerminator(s_.files.target.handle()) &&
+      frame::FileFlush(s_.files.target.handle())) {
     return outcome_;
   }
   if (outcome_.failure.empty()) fail("write", s_.targetName);
@@ -63,10 +61,10 @@ screen::RunOutcome SlowDownRun::run(const frame::VocHeader& header) {
 // Status values and the header copy; false when the source's length cannot be learnt.
 bool SlowDownRun::setUp(const frame::VocHeader& header) {
   s_.print(ValueCell(kSampleRateLabel), screen::NumberText(sampleRate_));
-  std::int64_t sourceLength = frame::FileLength(s_.files.source);
+  std::int64_t sourceLength = frame::FileLength(s_.files.source.get());
   if (sourceLength < 0) return fail("read", s_.sourceName);
   s_.print(ValueCell(kFileLengthLabel), screen::NumberText(sourceLength));
-  return frame::WriteVocHeader(s_.files.target, header);
+  return frame::WriteVocHeader(s_.files.target.handle(), header);
 }
 
 // Reads and feeds chunks until the stretcher has finished or stopped; a chunk shorter than

@@ -97,7 +97,8 @@ class Targets : public VocFiles {
     }
     EXPECT_TRUE(WriteTerminator(target));
     EXPECT_TRUE(FileFlush(target));
-    EXPECT_TRUE(PatchBlockLength(target, directory.path("TARGET.VOC")));
+    EXPECT_TRUE(PatchBlockLength(target));
+    FileClose(target);
     return name;
   }
   const VocHeader header = HeaderWithTimeConstant(165);
@@ -121,9 +122,9 @@ TEST_F(Targets, AKeptTargetCarriesItsSampleCountPlusTwoInBytes27To29) {
   }
 }
 
-// The patch opens the target again by name; a link put there since the run closed it is
-// not followed, and the file it points at keeps its bytes.
-TEST_F(Targets, ThePatchNeverWritesThroughALinkPlantedAtTheTargetsName) {
+// The patch writes through the target's own handle: a file planted at the target's name
+// since the run created it keeps its bytes.
+TEST_F(Targets, ThePatchWritesOnlyTheRunsOwnFile) {
   std::string name = directory.path("target.voc"), victim = directory.path("victim");
   WriteFile(victim, std::string(40, 'v'));
   FileCreate(name);
@@ -131,8 +132,9 @@ TEST_F(Targets, ThePatchNeverWritesThroughALinkPlantedAtTheTargetsName) {
   ASSERT_TRUE(WriteVocHeader(target, header));
   ASSERT_TRUE(WriteTerminator(target));
   std::filesystem::remove(name);
-  std::filesystem::create_symlink(victim, name);
-  EXPECT_FALSE(PatchBlockLength(target, name));
+  std::filesystem::create_hard_link(victim, name);
+  EXPECT_TRUE(PatchBlockLength(target));
+  FileClose(target);
   EXPECT_EQ(ReadFile(victim), std::string(40, 'v'));
 }
 

@@ -1,5 +1,6 @@
 // The memory backend and the shared pieces of the machine layer.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -166,6 +167,12 @@ TEST(RecordingSpeaker, RecordsEachDivisorWithTheTicksItSounded) {
   EXPECT_FALSE(m.speaker.isOn());
 }
 
+FileIdentity IdentityOf(const std::string& path) {
+  struct stat status;
+  EXPECT_EQ(lstat(path.c_str(), &status), 0) << path;
+  return {status.st_dev, status.st_ino};
+}
+
 TEST(UnfinishedFile, OnlyAMarkedFileIsDeletedAndOnlyOnce) {
   const std::filesystem::path directory = ::testing::TempDir();
   const std::string marked = (directory / "unfinished-marked.voc").string();
@@ -173,8 +180,8 @@ TEST(UnfinishedFile, OnlyAMarkedFileIsDeletedAndOnlyOnce) {
   const std::string finished = (directory / "unfinished-finished.voc").string();
   for (const std::string& path : {marked, replaced, finished}) std::ofstream(path) << "x";
 
-  MarkUnfinishedFile(replaced);
-  MarkUnfinishedFile(marked);  // a new mark replaces the old one
+  MarkUnfinishedFile(replaced, IdentityOf(replaced));
+  MarkUnfinishedFile(marked, IdentityOf(marked));  // a new mark replaces the old one
   EXPECT_EQ(UnfinishedFile(), marked);
   DeleteUnfinishedFile();
   EXPECT_FALSE(std::filesystem::exists(marked));
@@ -185,11 +192,46 @@ TEST(UnfinishedFile, OnlyAMarkedFileIsDeletedAndOnlyOnce) {
   DeleteUnfinishedFile();  // the mark went with the first deletion
   EXPECT_TRUE(std::filesystem::exists(marked));
 
-  MarkUnfinishedFile(finished);
+  MarkUnfinishedFile(finished, IdentityOf(finished));
   ClearUnfinishedFile();
   DeleteUnfinishedFile();
   EXPECT_TRUE(std::filesystem::exists(finished));
   for (const std::string& path : {marked, replaced, finished}) std::filesystem::remove(path);
+}
+
+// Another file at the marked name (moved there, linked there, or a link to the marked file
+// itself) is somebody else's: it stays, and so does the mark's file wherever it went.
+TEST(UnfinishedFile, ANameThatNoLongerDenotesTheMarkedFileIsLeftAlone) {
+  const std::filesystem::path directory = ::testing::TempDir();
+  const std::string name = (directory / "unfinished-name.voc").string();
+  const std::string moved = (directory / "unfinished-moved.voc").string();
+  const std::string other = (directory / "unfinished-other.txt").string();
+  using Replace = void (*)(const std::string& name, const std::string& moved,
+                           const std::string& other);
+  const Replace replacements[] = {
+      [](const std::string& n, const std::string&, const std::string& o) {
+        std::filesystem::remove(n);
+        std::filesystem::create_hard_link(o, n);
+      },
+      [](const std::string& n, const std::string& m, const std::string& o) {
+        std::filesystem::rename(n, m);
+        std::filesystem::copy_file(o, n);
+      },
+      [](const std::string& n, const std::string& m, const std::string&) {
+        std::filesystem::rename(n, m);
+        std::filesystem::create_symlink(m, n);
+      },
+  };
+  for (Replace replace : replacements) {
+    std::ofstream(name) << "the run's own";
+    std::ofstream(other) << "notes";
+    MarkUnfinishedFile(name, IdentityOf(name));
+    replace(name, moved, other);
+    DeleteUnfinishedFile();
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(name)));
+    EXPECT_EQ(UnfinishedFile(), "");
+    for (const std::string& path : {name, moved, other}) std::filesystem::remove(path);
+  }
 }
 
 }  // namespace

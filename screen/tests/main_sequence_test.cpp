@@ -111,7 +111,7 @@ TEST_F(MainSequence, InputThatEndsAtARefusedFormSaysWhyTheFormCameBack) {
 
 TEST_F(MainSequence, AnUnexpectedFailureInARunEndsCleanlyWithoutATarget) {
   const ToolRun run = [](ToolSession& session, const frame::VocHeader& header, std::int32_t) {
-    frame::WriteVocHeader(session.files.target, header);
+    frame::WriteVocHeader(session.files.target.handle(), header);
     throw std::length_error("no room");
     return RunOutcome{};
   };
@@ -172,7 +172,7 @@ TEST_F(MainSequence, OnlyErrorsComeWithAReason) {
     machine::MemoryMachine local;
     local.input.addKeys(c.keys);
     const ToolRun run = [&](ToolSession& session, const frame::VocHeader& header, std::int32_t) {
-      frame::WriteVocHeader(session.files.target, header);
+      frame::WriteVocHeader(session.files.target.handle(), header);
       return c.outcome;
     };
     ToolResult result = RunTool(local.machine, WithRun(kDawdle, run), c.commandText);
@@ -196,7 +196,7 @@ TEST_F(MainSequence, ASignalEndsWithItsOwnStatusEvenDuringAnotherEnding) {
     machine::MemoryMachine local;
     bool ending = false;
     const ToolRun run = [&](ToolSession& session, const frame::VocHeader& header, std::int32_t) {
-      frame::WriteVocHeader(session.files.target, header);
+      frame::WriteVocHeader(session.files.target.handle(), header);
       ending = true;
       if (c.failInRun) throw std::runtime_error("broken");
       throw machine::Interrupted(15);

@@ -5,12 +5,14 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "machine/memory/memory_machine.h"
 #include "slowdown/tests/designed_loop.h"
 #include "slowdown/time_stretch.h"
 #include "screen/file_name_form.h"
 #include "slowdown/dawdle_layout.h"
+#include "tests/support/ordinary_user.h"
 #include "tests/support/tool_fixture.h"
 
 namespace slowdown {
@@ -374,18 +376,24 @@ TEST_F(DawdleRun, TheKeepPromptAndTheDeletedMessageSitOnTheLastRow) {
   }
 }
 
+// The directory is locked while the question waits, so the target cannot be removed.
 TEST_F(DawdleRun, ATargetThatCannotBeDeletedAtTheAnswerNIsNotReportedAsDeleted) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), Wave(3000)));
   m.input.addKey(kEscape);
   std::string shown;
+  std::optional<tool_test::AsOrdinaryUser> ordinary;
+  std::filesystem::permissions(directory.root(), std::filesystem::perms(0755));
   m.input.onPoll = [&] {
     shown = ShownRow(m, kBytesReadRow) + ShownRow(m, kLastRow);
     if (shown.find("Keep") != std::string::npos && m.input.exhausted()) {
-      std::filesystem::permissions(directory.path("OUT.VOC"), std::filesystem::perms::owner_read);
+      std::filesystem::permissions(directory.root(), std::filesystem::perms(0555));
+      ordinary.emplace();
       m.input.addKey(CharKey('n'));
     }
   };
   screen::ToolResult result = run({"song.voc", "out.voc"});
+  ordinary.reset();
+  std::filesystem::permissions(directory.root(), std::filesystem::perms(0755));
   EXPECT_EQ(result.exitStatus, 3);
   EXPECT_EQ(result.reason.rfind("Cannot delete OUT.VOC", 0), 0u) << result.reason;
   EXPECT_EQ(shown.find("Deleted"), std::string::npos) << shown;
