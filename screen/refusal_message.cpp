@@ -35,7 +35,8 @@ void ShowRefusal(ToolSession& session, const std::string& name, const std::strin
     session.print({kRefusalColumn, row}, shownName + reason);
     return;
   }
-  session.print({kExitHintColumn, row}, std::string(std::char_traits<char>::length(kExitHint), ' '));
+  const std::size_t hintLength = std::char_traits<char>::length(kExitHint);
+  session.print({kExitHintColumn, row}, std::string(hintLength, ' '));
   const PlacedMessage placed = FitOnRow({"", name, reason}, kRefusalColumn, MessageWidth(layout));
   session.print({placed.column, row}, placed.text);
 }

@@ -39,7 +39,8 @@ Glyph LineGlyph(std::uint8_t character, std::string_view pairs) {
   const std::size_t index = character - kLinesFirst;
   if (index < kSingleLineNames.size()) {
     for (char name : {kDoubleLineNames[index], kSingleLineNames[index]}) {
-      if (char shown = name == ' ' ? 0 : TerminalCharacter(pairs, name)) return {char32_t(shown), true};
+      const char shown = name == ' ' ? 0 : TerminalCharacter(pairs, name);
+      if (shown != 0) return {char32_t(shown), true};
     }
   }
   return {char32_t(AsciiStandIn(character)), false};

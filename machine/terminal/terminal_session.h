@@ -64,7 +64,9 @@ class TerminalSession {
     Hook(TerminalSession& session, bool startsAtOnce) : session_(session), startsAtOnce_(startsAtOnce) {}
     void onPoll() override { session_.tend(startsAtOnce_, false); }
     void beforeWait() override { session_.tend(startsAtOnce_, true); }
-    bool keysWait() const override { return session_.screen_ && session_.screen_->showsSizeMessage(); }
+    bool keysWait() const override {
+      return session_.screen_ && session_.screen_->showsSizeMessage();
+    }
 
    private:
     TerminalSession& session_;

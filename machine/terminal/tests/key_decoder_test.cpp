@@ -267,5 +267,28 @@ TEST(KeyDecoderTable, TerminalSequencesComeFromTheEntryNamedByTerm) {
   }
 }
 
+// The built-in table alone decodes every key string that the terminfo entries of xterm, st,
+// rxvt-unicode, the VTE terminals, tmux and screen name (their strings in keypad transmit
+// mode), so the keys work whatever TERM says.
+TEST(KeyDecoderTable, TheBuiltInTableCoversTheKeyStringsOfCommonTerminals) {
+  for (const char* term : {"xterm-256color", "st-256color", "rxvt-unicode-256color",
+                           "vte-256color", "tmux-256color", "screen-256color"}) {
+    setenv("TERM", term, 1);
+    const KeySequenceTable builtIn = XtermKeySequences();
+    const KeySequenceTable withEntry = TerminalKeySequences();
+    ASSERT_GT(withEntry.size(), builtIn.size()) << term << ": no terminfo entry";
+    for (std::size_t index = builtIn.size(); index < withEntry.size(); ++index) {
+      const KeySequence& named = withEntry[index];
+      std::deque<KeyCode> keys;
+      std::deque<MouseEvent> mouse;
+      KeyDecoder decoder(builtIn);
+      decoder.decode(named.bytes, {}, {keys, mouse});
+      decoder.finish({keys, mouse});
+      EXPECT_EQ(std::vector<KeyCode>(keys.begin(), keys.end()), std::vector<KeyCode>{named.key})
+          << term << " " << named.bytes.substr(1);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace machine
