@@ -33,21 +33,6 @@ char32_t LookUp(std::uint8_t character) {
   return kTable[character];
 }
 
-std::string EncodeUtf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
 // The length of the UTF-8 character a lead byte starts, or 0 for a byte that starts none.
 std::size_t Utf8Length(std::uint8_t lead) {
   if (lead < 0x80) return 1;
@@ -73,6 +58,21 @@ Utf8Character FirstUtf8Character(std::string_view text) {
 }
 
 char32_t Cp437ToUnicode(std::uint8_t character) { return LookUp(character); }
+
+std::string EncodeUtf8(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += char(c);
+  } else if (c < 0x800) {
+    out += char(0xC0 | (c >> 6));
+    out += char(0x80 | (c & 0x3F));
+  } else {
+    out += char(0xE0 | (c >> 12));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  }
+  return out;
+}
 
 std::string Cp437ToUtf8(std::uint8_t character) { return EncodeUtf8(LookUp(character)); }
 

@@ -10,6 +10,8 @@ namespace machine {
 char32_t Cp437ToUnicode(std::uint8_t character);
 // The character as UTF-8 text; control codes 0..31 show as their CP437 glyphs.
 std::string Cp437ToUtf8(std::uint8_t character);
+// A code point below 0x10000 as UTF-8.
+std::string EncodeUtf8(char32_t c);
 // The CP437 code of a Unicode code point, or 0 when the code page has none.
 std::uint8_t UnicodeToCp437(char32_t codePoint);
 

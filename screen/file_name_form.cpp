@@ -101,6 +101,8 @@ std::string MissingSource(const std::string& name) {
 
 bool AskFileNames(machine::Machine& machine, WindowKit& kit, const ToolProfile& profile,
                   std::string& sourceName, std::string& targetName, std::string& refusal) {
+  // Why the last source that was named could not be used; the field is emptied for it.
+  std::string missingSource = sourceName.empty() ? refusal : "";
   while (true) {
     NameField source(sourceName);
     NameField target(targetName);
@@ -111,8 +113,11 @@ bool AskFileNames(machine::Machine& machine, WindowKit& kit, const ToolProfile& 
     if (!skipEditing && !EditFields(machine, kit)) return false;
     TakeName(source, sourceName);
     TakeName(target, targetName);
+    const bool sourceNamed = !sourceName.empty();
     refusal = RefusalOf(profile, sourceName, targetName);
     if (refusal.empty()) return true;
+    if (sourceNamed && sourceName.empty()) missingSource = refusal;
+    if (refusal == MissingSource("") && !missingSource.empty()) refusal = missingSource;
   }
 }
 

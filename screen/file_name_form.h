@@ -18,8 +18,9 @@ inline constexpr std::int16_t kNameFieldCells = 30;
 
 // Shows the form until the target name is not empty, the source exists and the two
 // names denote different files. Returns false when the user left with ESC. `refusal` says
-// why the form is showing again (empty on a first showing, as the caller gives it); it is
-// emptied when the names are accepted.
+// why the form is showing again (empty on a first showing, as the caller gives it, or why
+// the source from the command line was not taken); it is emptied when the names are
+// accepted. A source field left empty after a source that does not exist keeps saying so.
 bool AskFileNames(machine::Machine& machine, WindowKit& kit, const ToolProfile& profile,
                   std::string& sourceName, std::string& targetName, std::string& refusal);
 

@@ -1,27 +1,26 @@
 // The keep prompt's texts come from the tool's profile, with the target's name in upper
 // case where they say "{}". The question ends where the exit hint ends; the deletion report
-// first blanks the question, then stands from the layout's column.
+// first blanks the question, then stands from the layout's column. Both fit on the row,
+// moved left and with the name shortened where a long name needs it.
 #include "screen/keep_prompt.h"
 
 #include "frame/dos_name.h"
 #include "frame/pause.h"
+#include "screen/row_fit.h"
 
 namespace screen {
 namespace {
 
-// The text with "{}" replaced by the target's name in upper case.
-std::string WithTargetName(const std::string& text, const std::string& targetName) {
+// The text around "{}" with the target's name in upper case there.
+NamedMessage WithTargetName(const std::string& text, const std::string& targetName) {
   const std::size_t mark = text.find("{}");
-  if (mark == std::string::npos) return text;
-  return text.substr(0, mark) + frame::UpperCase(targetName) + text.substr(mark + 2);
+  if (mark == std::string::npos) return {text, "", ""};
+  return {text.substr(0, mark), frame::UpperCase(targetName), text.substr(mark + 2)};
 }
 
-Cell QuestionCell(const ToolSession& session, const std::string& question) {
-  return {std::int16_t(kPromptEnd - int(question.size())), LastInteriorRow(session.profile.layout)};
-}
-
-std::string Question(const ToolSession& session) {
-  return WithTargetName(session.profile.keepPrompt.question, session.targetName);
+PlacedMessage Question(const ToolSession& session) {
+  return FitOnRow(WithTargetName(session.profile.keepPrompt.question, session.targetName),
+                  std::nullopt, kPromptEnd);
 }
 
 // Waits for Y or N in either case; every other key is taken and ignored.
@@ -38,17 +37,20 @@ bool WaitForYesOrNo(machine::Machine& machine) {
 }  // namespace
 
 bool AskKeepTarget(ToolSession& session) {
-  const std::string question = Question(session);
-  session.print(QuestionCell(session, question), question);
+  const PlacedMessage question = Question(session);
+  session.print({question.column, LastInteriorRow(session.profile.layout)}, question.text);
   return WaitForYesOrNo(session.machine);
 }
 
 void ReportDeleted(ToolSession& session) {
-  const std::string question = Question(session);
-  session.print(QuestionCell(session, question), std::string(question.size(), ' '));
   const ToolLayout& layout = session.profile.layout;
-  session.print({layout.deletedColumn, LastInteriorRow(layout)},
-                WithTargetName(session.profile.keepPrompt.deleted, session.targetName));
+  const std::int16_t row = LastInteriorRow(layout);
+  const PlacedMessage question = Question(session);
+  session.print({question.column, row}, std::string(question.text.size(), ' '));
+  const PlacedMessage report =
+      FitOnRow(WithTargetName(session.profile.keepPrompt.deleted, session.targetName),
+               layout.deletedColumn, MessageWidth(layout));
+  session.print({report.column, row}, report.text);
   frame::PauseSeconds(session.machine, 1);
 }
 

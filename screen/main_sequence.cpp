@@ -17,6 +17,7 @@
 #include "machine/terminal_unusable.h"
 #include "screen/file_name_form.h"
 #include "screen/keep_prompt.h"
+#include "screen/refusal_message.h"
 
 namespace screen {
 namespace {
@@ -90,12 +91,11 @@ std::optional<ToolResult> MainSequence::checkSource(frame::VocHeader& header) {
   return std::nullopt;
 }
 
-// The refusal stands where the exit hint stood: its start is blanked, the text follows.
+// The refusal stands where the exit hint stood.
 ToolResult MainSequence::refuseSource(frame::SourceFault fault) {
-  std::string refusal = frame::RefusalText(frame::UpperCase(s_.sourceName), fault);
-  std::int16_t row = LastInteriorRow(profile_.layout);
-  s_.print({kRefusalBlankColumn, row}, std::string(kRefusalBlankEnd - kRefusalBlankColumn, ' '));
-  s_.print({kRefusalColumn, row}, refusal + ".");
+  const std::string name = frame::UpperCase(s_.sourceName);
+  std::string refusal = frame::RefusalText(name, fault);
+  ShowRefusal(s_, name, refusal.substr(name.size()) + ".", fault == frame::SourceFault::kPacked);
   frame::PauseSeconds(s_.machine, kRefusalPauseSeconds);
   return endWith(kExitRefused, refusal);
 }

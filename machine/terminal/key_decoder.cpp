@@ -18,11 +18,12 @@ namespace {
 constexpr char kEsc = '\x1b';
 
 struct Recognition {
-  enum Kind { kKey, kMouse, kDropped, kIncomplete, kUnknown };
+  enum Kind { kKey, kMouse, kShapeReport, kDropped, kIncomplete, kUnknown };
   Kind kind = kUnknown;
   std::size_t length = 0;
   KeyCode key = 0;
   std::optional<MouseEvent> mouse = std::nullopt;
+  int shape = 0;  // the DECSCUSR number of a shape report
 };
 
 // Control bytes with a key of their own; every other byte below 0x80 is its character.
@@ -131,6 +132,37 @@ Recognition ControlSequence(std::string_view text) {
   return {Recognition::kIncomplete};
 }
 
+// The DECSCUSR number in the answer to DECRQSS for the cursor shape: "1$r" (or "0$r", as
+// older xterms answer), the number and " q".
+std::optional<int> ShapeAnswer(std::string_view body) {
+  constexpr std::size_t kFrame = 5;  // "1$r" and " q"
+  const bool answer = body.size() > kFrame && (body[0] == '0' || body[0] == '1') &&
+                      body.substr(1, 2) == "$r" && body.ends_with(" q");
+  if (!answer) return std::nullopt;
+  const std::string_view number = body.substr(3, body.size() - kFrame);
+  int shape = 0;
+  auto [next, error] = std::from_chars(number.data(), number.data() + number.size(), shape);
+  if (error != std::errc() || next != number.data() + number.size()) return std::nullopt;
+  return shape;
+}
+
+// A device control string (ESC P ... ESC \), a terminal's answer: the cursor shape's is
+// reported, any other dropped. Only a digit after ESC P starts one (answers begin with "0"
+// or "1"); anything else makes ESC P the Alt+P key.
+Recognition DeviceControlString(std::string_view text) {
+  constexpr std::string_view kEnd = "\x1b\\";
+  if (text.size() == 2) return {Recognition::kIncomplete};
+  if (text[2] < '0' || text[2] > '9') {
+    return {Recognition::kKey, 2, ExtendedKey(AltScanCode('P'))};
+  }
+  const std::size_t end = text.find(kEnd, 2);
+  if (end == std::string_view::npos) return {Recognition::kIncomplete};
+  const std::size_t length = end + kEnd.size();
+  const std::optional<int> shape = ShapeAnswer(text.substr(2, end - 2));
+  if (!shape) return {Recognition::kDropped, length};
+  return {.kind = Recognition::kShapeReport, .length = length, .shape = *shape};
+}
+
 Recognition RecognizeEscape(std::string_view text, const KeySequenceTable& sequences) {
   if (text.size() == 1) return {Recognition::kIncomplete};
   Recognition table = FromTable(text, sequences);
@@ -138,6 +170,7 @@ Recognition RecognizeEscape(std::string_view text, const KeySequenceTable& seque
   if (text.starts_with("\x1b[<")) return SgrMouse(text);
   if (text.starts_with("\x1b[M")) return X10Mouse(text);
   if (text[1] == '[' || text[1] == 'O') return ControlSequence(text);
+  if (text[1] == 'P') return DeviceControlString(text);
   if (std::uint8_t scan = AltScanCode(text[1])) return {Recognition::kKey, 2, ExtendedKey(scan)};
   return {Recognition::kUnknown};
 }
@@ -186,7 +219,7 @@ void KeyDecoder::consume(bool final, DecodedInput out) {
   held_.erase(0, position);
 }
 
-std::size_t KeyDecoder::decodeEscape(std::string_view text, bool final, DecodedInput out) const {
+std::size_t KeyDecoder::decodeEscape(std::string_view text, bool final, DecodedInput out) {
   Recognition found = RecognizeEscape(text, sequences_);
   // Longer than any sequence a terminal sends, complete or not, it is no sequence: the ESC is
   // the ESC key and what follows is typed, however the bytes were split when they arrived.
@@ -199,8 +232,8 @@ std::size_t KeyDecoder::decodeEscape(std::string_view text, bool final, DecodedI
   }
   if (found.kind == Recognition::kKey) out.keys.push_back(found.key);
   if (found.kind == Recognition::kMouse && found.mouse) out.mouse.push_back(*found.mouse);
-  if (found.kind == Recognition::kKey || found.kind == Recognition::kMouse ||
-      found.kind == Recognition::kDropped) {
+  if (found.kind == Recognition::kShapeReport) reportedShape_ = found.shape;
+  if (found.kind != Recognition::kIncomplete && found.kind != Recognition::kUnknown) {
     return found.length;
   }
   out.keys.push_back(key::kEscape);

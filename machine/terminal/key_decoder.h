@@ -7,13 +7,16 @@
 // combination (Enter, Tab, another ESC, a digit) is the ESC key followed by that byte's key.
 // An escape sequence longer than any a terminal sends (kLongestSequence), complete or not,
 // is the ESC key followed by its bytes as typed, so endless parameter bytes never pile up and
-// the keys do not depend on how the bytes were split. The decoder does no input or output of
+// the keys do not depend on how the bytes were split. A device control string (ESC P ...
+// ESC \) is a terminal's answer, never keys: the one that reports the cursor's shape is
+// kept (`reportedCursorShape`), others are dropped. The decoder does no input or output of
 // its own: bytes and the time go in, keys and mouse events come out.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,14 +50,17 @@ class KeyDecoder {
   bool holding() const { return !held_.empty(); }
   // When the held bytes are decoded even if nothing follows them.
   TimePoint deadline() const { return lastByte_ + kEscapeWait; }
+  // The DECSCUSR number of the cursor shape the terminal last reported, if it did.
+  std::optional<int> reportedCursorShape() const { return reportedShape_; }
 
  private:
   void consume(bool final, DecodedInput out);
-  std::size_t decodeEscape(std::string_view text, bool final, DecodedInput out) const;
+  std::size_t decodeEscape(std::string_view text, bool final, DecodedInput out);
 
   KeySequenceTable sequences_;
   std::string held_;
   TimePoint lastByte_{};
+  std::optional<int> reportedShape_;
 };
 
 }  // namespace machine

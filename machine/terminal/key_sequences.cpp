@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <string_view>
 
 #include "machine/terminal/terminfo.h"
 
@@ -30,7 +31,22 @@ constexpr std::array kTerminfoKeys = {
     NamedKey{"kf5", key::Function(5)},  NamedKey{"kf6", key::Function(6)},
     NamedKey{"kf7", key::Function(7)},  NamedKey{"kf8", key::Function(8)},
     NamedKey{"kf9", key::Function(9)},  NamedKey{"kf10", key::Function(10)},
+    NamedKey{"kent", key::kEnter},
 };
+
+// The keypad in application mode (DECKPAM, part of terminfo's smkx): the VT100's strings
+// for its digits and signs, SS3 followed by one letter each. st and rxvt-unicode send the
+// digits' strings for the keypad's arrows too when NumLock is off, so those are digits here.
+constexpr std::string_view kKeypadLetters = "pqrstuvwxynjkmoX";
+constexpr std::string_view kKeypadCharacters = "0123456789.*+-/=";
+
+void AddKeypadKeys(KeySequenceTable& table) {
+  for (std::size_t index = 0; index < kKeypadLetters.size(); ++index) {
+    table.push_back(
+        {std::string("\x1bO") + kKeypadLetters[index], CharKey(kKeypadCharacters[index])});
+  }
+  table.push_back({"\x1bOM", key::kEnter});
+}
 
 void AddTerminfoKeys(KeySequenceTable& table) {
   TerminfoEntry entry(STDIN_FILENO);
@@ -44,7 +60,7 @@ void AddTerminfoKeys(KeySequenceTable& table) {
 }  // namespace
 
 KeySequenceTable XtermKeySequences() {
-  return {
+  KeySequenceTable table = {
       {"\x1b[A", key::kUp},          {"\x1bOA", key::kUp},
       {"\x1b[B", key::kDown},        {"\x1bOB", key::kDown},
       {"\x1b[D", key::kLeft},        {"\x1bOD", key::kLeft},
@@ -69,7 +85,12 @@ KeySequenceTable XtermKeySequences() {
       {"\x1b[[A", key::Function(1)}, {"\x1b[[B", key::Function(2)},
       {"\x1b[[C", key::Function(3)}, {"\x1b[[D", key::Function(4)},
       {"\x1b[[E", key::Function(5)},
+      // st outside keypad mode: Del, Ins and Ctrl+End.
+      {"\x1b[P", key::kDelete},     {"\x1b[4h", key::kInsert},
+      {"\x1b[J", key::kCtrlEnd},
   };
+  AddKeypadKeys(table);
+  return table;
 }
 
 KeySequenceTable TerminalKeySequences() {

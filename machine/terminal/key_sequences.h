@@ -1,6 +1,7 @@
 // The escape sequences that terminals send for special keys, each with the BIOS key code it
-// stands for. The built-in table covers the usual xterm, tmux, screen and rxvt forms (cursor
-// and application mode); the terminal's terminfo entry can add its own forms.
+// stands for. The built-in table covers the forms of xterm, the VTE terminals, st,
+// rxvt-unicode, tmux and screen, with the keypad in its transmit mode (terminfo's smkx) and
+// out of it; the terminal's terminfo entry can add its own forms.
 #pragma once
 
 #include <string>

@@ -1,6 +1,6 @@
 // What the terminal needs whenever the program polls its input or waits on the clock: the
 // terminal started if it has not been, a signal that arrived raised as Interrupted, a
-// resize taken in, and the screen shown.
+// resize taken in, and the screen shown; and whether keys must wait meanwhile.
 #pragma once
 
 namespace machine {
@@ -12,6 +12,8 @@ class PollHook {
   virtual void onPoll() = 0;
   // About to wait: shows the screen in any case, so the user sees what is awaited.
   virtual void beforeWait() = 0;
+  // Whether keys must wait for the screen they are meant for, which cannot be seen now.
+  virtual bool keysWait() const { return false; }
 };
 
 }  // namespace machine

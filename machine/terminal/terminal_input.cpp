@@ -22,13 +22,27 @@ void TerminalInput::collect(std::deque<KeyCode>& keys, std::deque<MouseEvent>& m
   if (now < nextRead_) return;
   nextRead_ = now + kReadInterval;
   hook_.onPoll();
+  if (keepsKeys()) {
+    readAvailable(now, {keptKeys_, droppedMouse_});
+    droppedMouse_.clear();
+    return;
+  }
+  handOverKeptKeys(keys);
   readAvailable(now, {keys, mouse});
 }
 
+// Waits for the input only while it can be read: not once it has ended, nor while kept keys
+// fill the buffer (the bytes would stay readable, and the wait would end at once).
 void TerminalInput::idle(std::chrono::microseconds limit) {
   hook_.beforeWait();
-  WaitReadable(ended_ ? -1 : fd_, waitLimit(limit));
+  const bool full = keepsKeys() && roomIn({keptKeys_, droppedMouse_}) == 0;
+  WaitReadable(ended_ || full ? -1 : fd_, waitLimit(limit));
   nextRead_ = {};
+}
+
+void TerminalInput::handOverKeptKeys(std::deque<KeyCode>& keys) {
+  keys.insert(keys.end(), keptKeys_.begin(), keptKeys_.end());
+  keptKeys_.clear();
 }
 
 void TerminalInput::readAvailable(TimePoint now, DecodedInput out) {

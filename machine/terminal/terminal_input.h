@@ -11,10 +11,17 @@
 // when poll(2) says they are there, so the descriptor is never switched to non-blocking
 // mode (it is shared with the shell). The end of the input (read gives 0) ends the reading;
 // whatever is held is then decoded at once.
+//
+// While the hook says that keys must wait (the screen shows the size it needs instead of the
+// form the keys are meant for), decoded keys are kept back, at most kKeyBufferCapacity of
+// them (the rest stays unread), and mouse reports are dropped; the kept keys come first once
+// the keys may go on.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
+#include <deque>
+#include <optional>
 
 #include "machine/input.h"
 #include "machine/terminal/key_decoder.h"
@@ -33,8 +40,12 @@ class TerminalInput : public InputSource {
   void lookAgain() override { nextRead_ = {}; }
   void idle(std::chrono::microseconds limit) override;
   bool holding() const override { return decoder_.holding(); }
-  bool exhausted() const override { return ended_ && !decoder_.holding(); }
+  bool exhausted() const override {
+    return ended_ && !decoder_.holding() && keptKeys_.empty();
+  }
   bool mousePresent() const override { return mousePresent_; }
+  // The cursor shape the terminal reported, if it did.
+  std::optional<int> reportedCursorShape() const { return decoder_.reportedCursorShape(); }
 
  private:
   using TimePoint = KeyDecoder::TimePoint;
@@ -42,6 +53,8 @@ class TerminalInput : public InputSource {
   static std::size_t roomIn(const DecodedInput& out);
   std::size_t readOnce(char* block, std::size_t size);
   std::chrono::microseconds waitLimit(std::chrono::microseconds limit) const;
+  bool keepsKeys() const { return hook_.keysWait(); }
+  void handOverKeptKeys(std::deque<KeyCode>& keys);
 
   int fd_;
   KeyDecoder decoder_;
@@ -49,6 +62,8 @@ class TerminalInput : public InputSource {
   bool mousePresent_;
   bool ended_ = false;
   TimePoint nextRead_{};
+  std::deque<KeyCode> keptKeys_;
+  std::deque<MouseEvent> droppedMouse_;
 };
 
 }  // namespace machine

@@ -47,7 +47,10 @@ struct TerminalMachine::Parts {
   Machine machine{video, keyboard, machineClock, speaker, console};
 };
 
-TerminalMachine::TerminalMachine() : parts_(std::make_unique<Parts>()) {}
+TerminalMachine::TerminalMachine() : parts_(std::make_unique<Parts>()) {
+  TerminalInput& input = parts_->input;
+  parts_->session.readShapeReportFrom([&input] { return input.reportedCursorShape(); });
+}
 
 TerminalMachine::~TerminalMachine() = default;
 

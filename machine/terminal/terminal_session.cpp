@@ -1,20 +1,20 @@
-// Switching over: the terminal's modes are saved first, then curses starts (it changes some
-// modes of its own), then the key modes are set on top, and curses is told to keep them as
-// its own, so that it puts them back when it takes the terminal again after Ctrl+Z. Each
-// change registers its undo as it is made (the saved modes, curses' screen, the mouse), so
-// giving the terminal back, normally or in an emergency, runs the other way round and puts
-// the saved modes back last, whatever curses did.
+// Switching over: the terminal's modes are saved first, then the key modes are set, the
+// screen is taken, the keypad put in transmit mode and the mouse reported. Each change
+// registers its undo as it is made (the saved modes, the screen, the keypad, the mouse, and
+// a cursor shape once the screen has shown the block), so giving the terminal back, normally
+// or in an emergency, runs the other way round and puts the saved modes back last.
 #include "machine/terminal/terminal_session.h"
 
-#include <curses.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "machine/terminal/full_screen_check.h"
+#include "machine/terminal/terminfo.h"
 #include "machine/terminal_unusable.h"
 
 namespace machine {
@@ -23,6 +23,8 @@ namespace {
 // xterm mouse reporting: button presses and drags (1002) in the SGR form (1006).
 constexpr const char* kMouseOn = "\x1b[?1002h\x1b[?1006h";
 constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1002l";
+// DECRQSS for DECSCUSR: the terminal answers with the cursor shape the user has.
+constexpr const char* kAskCursorShape = "\x1bP$q q\x1b\\";
 
 bool LocaleIsUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
 
@@ -66,6 +68,7 @@ void TerminalSession::tend(bool startAtOnce, bool presentNow) {
   auto now = std::chrono::steady_clock::now();
   if (!presentNow && now - lastPresent_ < kPresentInterval) return;
   screen_->present();
+  if (std::optional<UndoStep> shape = screen_->takeShapeUndo()) undo_.push(std::move(*shape));
   lastPresent_ = now;
 }
 
@@ -85,7 +88,9 @@ void TerminalSession::start() {
     if (std::string why = WhyNotFullScreen(screenFd_); !why.empty()) throw TerminalUnusable(why);
   }
   if (modesFd_ >= 0) tcgetattr(modesFd_, &savedModes_);
-  if (screenFd_ >= 0) screen_ = std::make_unique<CursesScreen>(video_, screenFd_, LocaleIsUtf8());
+  if (screenFd_ >= 0) {
+    screen_ = std::make_unique<TerminalScreen>(video_, screenFd_, LocaleIsUtf8(), reportedShape_);
+  }
   state_ = State::kActive;
   takeTerminal();
 }
@@ -98,8 +103,10 @@ void TerminalSession::takeTerminal() {
     undo_.push(screen_->undoStep());
   }
   if (mousePresent()) {
+    enterKeypadMode();
     writeOut(kMouseOn);
     undo_.push({.fd = screenFd_, .bytes = kMouseOff});
+    if (screen_->shapesSettable()) writeOut(kAskCursorShape);
   }
   lastPresent_ = {};
 }
@@ -124,11 +131,20 @@ void TerminalSession::enterKeyMode() {
   modes.c_cc[VMIN] = 1;
   modes.c_cc[VTIME] = 0;
   tcsetattr(inputFd_, TCSADRAIN, &modes);
-  if (screen_) def_prog_mode();
 }
 
-void TerminalSession::writeOut(const char* bytes) const {
-  [[maybe_unused]] ssize_t written = write(screenFd_, bytes, std::strlen(bytes));
+// The keys then send the strings terminfo names for them (st's Del, Ins and Ctrl+End, say,
+// send others outside this mode).
+void TerminalSession::enterKeypadMode() {
+  const std::string on = TerminfoString("smkx");
+  const std::string off = TerminfoString("rmkx");
+  if (on.empty()) return;
+  writeOut(on);
+  undo_.push({.fd = screenFd_, .bytes = off});
+}
+
+void TerminalSession::writeOut(const std::string& bytes) const {
+  [[maybe_unused]] ssize_t written = write(screenFd_, bytes.data(), bytes.size());
 }
 
 }  // namespace machine

@@ -6,24 +6,29 @@
 // The screen is drawn on standard output when that is a terminal, else on the controlling
 // terminal (/dev/tty) when standard input is a terminal (`dawdle | cat`, say), else nowhere. A
 // terminal whose type cannot draw a full screen is refused (TerminalUnusable) before it is
-// touched. When switched over, curses takes the screen (and the mouse is reported where
-// standard input is a terminal too); when standard input is a terminal, its keys come
-// unbuffered and unechoed, with Ctrl+C still raising SIGINT. Ctrl+Z gives all of it back,
+// touched. When switched over, the screen is taken (and, where standard input is the
+// terminal too, the keypad is put in its transmit mode so that the keys send what terminfo
+// names, the mouse is reported and the terminal is asked for the user's cursor shape); when
+// standard input is a terminal, its keys come unbuffered and unechoed, with Ctrl+C still
+// raising SIGINT. Ctrl+Z gives all of it back,
 // stops the process, and takes it again, drawing anew, when the process is continued.
 // `restore` gives it back for good; the terminal is never switched over again.
 //
 // Every poll and wait goes through the two hooks: the keyboard's (which switches over at
 // once) and the clock's. Each raises Interrupted for a stop signal, carries out a Ctrl+Z,
 // takes in a resize and shows the screen: at a poll only when the last showing is
-// kPresentInterval old, before a wait always.
+// kPresentInterval old, before a wait always. While the screen shows the size it needs
+// instead of the cells, the keyboard's hook says that keys must wait.
 #pragma once
 
 #include <termios.h>
 
 #include <chrono>
 #include <memory>
+#include <string>
+#include <utility>
 
-#include "machine/terminal/curses_screen.h"
+#include "machine/terminal/terminal_screen.h"
 #include "machine/terminal/poll_hook.h"
 #include "machine/terminal/signal_latch.h"
 #include "machine/terminal/terminal_undo.h"
@@ -48,6 +53,10 @@ class TerminalSession {
   bool drawsScreen() const { return screenFd_ >= 0; }
   // Gives the terminal back now; safe to call more than once.
   void restore();
+  // Where the terminal's answer about the user's cursor shape is found.
+  void readShapeReportFrom(TerminalScreen::ReportedShape reportedShape) {
+    reportedShape_ = std::move(reportedShape);
+  }
 
  private:
   class Hook : public PollHook {
@@ -55,6 +64,9 @@ class TerminalSession {
     Hook(TerminalSession& session, bool startsAtOnce) : session_(session), startsAtOnce_(startsAtOnce) {}
     void onPoll() override { session_.tend(startsAtOnce_, false); }
     void beforeWait() override { session_.tend(startsAtOnce_, true); }
+    bool keysWait() const override {
+      return session_.screen_ && session_.screen_->showsSizeMessage();
+    }
 
    private:
     TerminalSession& session_;
@@ -68,7 +80,8 @@ class TerminalSession {
   void takeTerminal();
   void suspend();
   void enterKeyMode();
-  void writeOut(const char* bytes) const;
+  void enterKeypadMode();
+  void writeOut(const std::string& bytes) const;
 
   const VideoMemory& video_;
   int inputFd_;
@@ -80,7 +93,8 @@ class TerminalSession {
   int modesFd_;
   State state_ = State::kNotStarted;
   SignalLatch signals_;
-  std::unique_ptr<CursesScreen> screen_;
+  std::unique_ptr<TerminalScreen> screen_;
+  TerminalScreen::ReportedShape reportedShape_;
   termios savedModes_{};
   TerminalUndo undo_;
   std::chrono::steady_clock::time_point lastPresent_{};

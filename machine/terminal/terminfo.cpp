@@ -26,6 +26,15 @@ std::string WithoutPadding(const char* value) {
   return bytes;
 }
 
+// A capability that takes numbers, with the numbers applied.
+template <class... Numbers>
+std::string Applied(const char* name, Numbers... numbers) {
+  char* value = tigetstr(name);
+  if (!HasValue(value)) return {};
+  const char* applied = tiparm(value, numbers...);
+  return applied ? WithoutPadding(applied) : std::string();
+}
+
 }  // namespace
 
 TerminfoEntry::TerminfoEntry(int fd) : previous_(cur_term) {
@@ -43,11 +52,17 @@ std::string TerminfoString(const char* name) {
   return HasValue(value) ? WithoutPadding(value) : std::string();
 }
 
-std::string TerminfoString(const char* name, int parameter) {
-  char* value = tigetstr(name);
-  if (!HasValue(value)) return {};
-  const char* applied = tiparm(value, parameter);
-  return applied ? WithoutPadding(applied) : std::string();
+std::string TerminfoString(const char* name, int parameter) { return Applied(name, parameter); }
+
+std::string TerminfoString(const char* name, int first, int second) {
+  return Applied(name, first, second);
 }
+
+int TerminfoNumber(const char* name) {
+  int value = tigetnum(name);
+  return value >= 0 ? value : -1;
+}
+
+bool TerminfoFlag(const char* name) { return tigetflag(name) > 0; }
 
 }  // namespace machine

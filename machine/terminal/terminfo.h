@@ -34,5 +34,11 @@ class TerminfoEntry {
 std::string TerminfoString(const char* name);
 // The same for a capability that takes one number, such as "Ss" (the cursor shape).
 std::string TerminfoString(const char* name, int parameter);
+// The same for a capability that takes two numbers, such as "cup" (row, column).
+std::string TerminfoString(const char* name, int first, int second);
+// A numeric capability of the current entry; -1 when the entry lacks it.
+int TerminfoNumber(const char* name);
+// Whether the current entry has the boolean capability.
+bool TerminfoFlag(const char* name);
 
 }  // namespace machine

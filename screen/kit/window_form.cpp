@@ -4,6 +4,7 @@
 // before the field editor sees them. Activating a field redraws the one that stops being
 // current without its highlight.
 #include <algorithm>
+#include <utility>
 
 #include "screen/kit/painter.h"
 #include "screen/kit/window_kit.h"
@@ -170,22 +171,31 @@ int WindowKit::finishEdit(int key) {
   return key;
 }
 
+// A press in another field makes it current as Tab does, its whole text selected; a drag
+// from that press then selects what it covers, as in the current field.
 void WindowKit::onFormMouse(const machine::MouseEvent& event, MouseGesture gesture) {
   if (gesture == MouseGesture::kPress) {
     const int target = fieldUnder(event);
     if (target != 0 && target != form_->current) {
       activateField(target);
       showFormCursor();
-      clickActivatedField_ = true;
+      activatingPress_ = event;
       return;
     }
   }
-  if (clickActivatedField_) {
-    clickActivatedField_ = event.leftDown;
-    return;
-  }
   if (!form_->editor) return;
-  ApplyMouse(*form_->editor, placeOf(form_->field(form_->current), *formWindow()), event, gesture);
+  const FieldPlace place = placeOf(form_->field(form_->current), *formWindow());
+  if (activatingPress_) {
+    const bool moved =
+        event.column != activatingPress_->column || event.row != activatingPress_->row;
+    if (!moved) {
+      if (!event.leftDown) activatingPress_.reset();
+      return;
+    }
+    ApplyMouse(*form_->editor, place, *std::exchange(activatingPress_, std::nullopt),
+               MouseGesture::kPress);
+  }
+  ApplyMouse(*form_->editor, place, event, gesture);
   redrawCurrentField();
   showFormCursor();
 }

@@ -125,9 +125,9 @@ class WindowKit {
   std::optional<Form> form_;
   std::string cutText_;
   bool mouseButtonDown_ = false;
-  // Set while the button that made another field current is still held: that click only
-  // activates the field, so its release and any drag leave the activation as it is.
-  bool clickActivatedField_ = false;
+  // The press that made another field current, while its button is held and the mouse has
+  // not left its cell: a release there leaves the activation as it is, a drag selects from it.
+  std::optional<machine::MouseEvent> activatingPress_;
 };
 
 }  // namespace screen

@@ -86,6 +86,12 @@ TEST_F(MainSequence, InputThatEndsAtARefusedFormSaysWhyTheFormCameBack) {
             ended + "; the source MISSING.VOC does not exist"},
            {&kReprise, {"missing", "out.voc"}, "\r",
             ended + "; the source MISSING does not exist"},
+           // The field emptied for a source that does not exist, sent back empty, still
+           // means that source.
+           {&kReprise, {"missing", "out.voc"}, "\r\r",
+            ended + "; the source MISSING does not exist"},
+           {&kReprise, {}, "gone.voc\rout.voc\r\r\r",
+            ended + "; the source GONE.VOC does not exist"},
            {&kDawdle, {"song.voc", "./Song.voc"}, "",
             ended + "; the source SONG.VOC and the target ./SONG.VOC are the same file"},
            {&kReprise, {"song.voc"}, "\r\r", ended + "; no target name was given"},

@@ -337,20 +337,23 @@ std::string Row(int blanks, const std::string& text) {
   return (std::string(std::size_t(blanks), ' ') + text + std::string(49, ' ')).substr(0, 49);
 }
 
-TEST_F(DawdleRun, TheKeepPromptAndTheDeletedMessageSitOnTheLastRow) {
+// Short names leave the start of the exit hint standing; long ones move the texts left, and
+// names too long for the row are shortened in the middle: the window never scrolls.
+TEST_F(DawdleRun, TheKeepPromptAndTheDeletedMessageFitOnTheLastRow) {
   struct Case {
     std::string target;
     std::string promptRow;   // interior row 11 while the prompt waits
     std::string deletedRow;  // interior row 11 during the pause after N
-    std::string rowAbove;    // interior row 10 then, after a scroll
   };
+  const std::string longName = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.VOC";
   const std::vector<Case> cases = {
-      {"A", Row(29, "PreKeep A? (Y/N)"), Row(29, "PA Deleted."), ""},
-      {"ABC", Row(29, "PKeep ABC? (Y/N)"), Row(29, "PABC Deleted."), ""},
-      {"ABCDEFGHIJ", Row(23, "Keep ABCDEFGHIJ? (Y/N)"), Row(0, ""),
-       Row(30, "ABCDEFGHIJ Deleted.")},
-      {"ABCDEFGHIJK", Row(22, "Keep ABCDEFGHIJK? (Y/N)"), Row(0, "."),
-       Row(30, "ABCDEFGHIJK Deleted")},
+      {"A", Row(29, "PreKeep A? (Y/N)"), Row(29, "PA Deleted.")},
+      {"ABC", Row(29, "PKeep ABC? (Y/N)"), Row(29, "PABC Deleted.")},
+      {"ABCDEFGHI", Row(24, "Keep ABCDEFGHI? (Y/N)"), Row(30, "ABCDEFGHI Deleted.")},
+      {"ABCDEFGHIJ", Row(23, "Keep ABCDEFGHIJ? (Y/N)"), Row(29, "ABCDEFGHIJ Deleted.")},
+      {"ABCDEFGHIJK", Row(22, "Keep ABCDEFGHIJK? (Y/N)"), Row(28, "ABCDEFGHIJK Deleted.")},
+      {longName, Row(0, "Keep ABCDEFGHIJKLMNO...Z0123456789.VOC? (Y/N)"),
+       Row(0, "ABCDEFGHIJKLMNOPQR...WXYZ0123456789.VOC Deleted.")},
   };
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), Wave(3000)));
   for (const Case& c : cases) {
@@ -370,9 +373,7 @@ TEST_F(DawdleRun, TheKeepPromptAndTheDeletedMessageSitOnTheLastRow) {
     EXPECT_FALSE(exists(c.target)) << c.target;
     EXPECT_EQ(prompt, c.promptRow) << c.target;
     EXPECT_EQ(last, c.deletedRow) << c.target;
-    if (!c.rowAbove.empty()) {
-      EXPECT_EQ(above, c.rowAbove) << c.target;
-    }
+    EXPECT_EQ(above.substr(0, 14), "   Bytes Read:") << c.target;
   }
 }
 

@@ -12,13 +12,13 @@ from tmux_harness import TmuxPane
 
 PROBE = os.environ.get("PROBE", "e2e_probe")
 
-# PC colours as the terminal numbers them (blue is 4, cyan 6; +8 is bright).
-BLUE, BRIGHT_CYAN, BRIGHT_WHITE, DARK_GREY, BLACK = 4, 14, 15, 8, 0
+# PC colours as a 256-colour terminal gets them: the palette's entries nearest to the PC's.
+BLUE, BRIGHT_CYAN, BRIGHT_WHITE, DARK_GREY, BLACK, LIGHT_GREY = 19, 87, 231, 240, 16, 248
 
 
-def probe_in_pane(term="xterm-256color", lang="C.UTF-8", width=80, height=25):
+def probe_in_pane(term="xterm-256color", lang="C.UTF-8", width=80, height=25, env=None):
     command = f"env TERM={term} LANG={lang} {shlex.quote(PROBE)}; sleep 60"
-    return TmuxPane(command, width, height)
+    return TmuxPane(command, width, height, env)
 
 
 def keys_printed(text):
@@ -41,20 +41,37 @@ class ScreenTest(unittest.TestCase):
                 (2, 2, "╔", BRIGHT_WHITE, BLUE), (31, 8, "╝", BRIGHT_WHITE, BLUE),
                 (2, 5, "║", BRIGHT_WHITE, BLUE), (10, 2, "═", BRIGHT_WHITE, BLUE),
                 (4, 4, "B", BRIGHT_CYAN, BLUE), (4, 5, "S", BLUE, BRIGHT_CYAN),
-                (3, 9, "s", DARK_GREY, BLACK), (0, 0, "P", 7, BLACK),
+                (3, 9, "s", DARK_GREY, BLACK), (0, 0, "P", LIGHT_GREY, BLACK),
             ]
             screen = pane.wait_screen(lambda shown: cells_match(shown, expected) and
                                       "Shades" in shown.text(11), what="the probe's cells")
             self.assertIn("Shades ░▒▓█ arrows ↑↓→←", screen.text(11))
             pane.wait_display("#{alternate_on} #{cursor_flag} #{cursor_x},#{cursor_y}", "1 1 5,20")
 
-    def test_ascii_frames_outside_a_utf8_locale(self):
+    def test_frames_through_the_line_drawing_set_outside_a_utf8_locale(self):
         with probe_in_pane(lang="C") as pane:
-            screen = pane.wait_screen(lambda shown: "Shades" in shown.text(11),
-                                      what="the probe's cells")
-            self.assertEqual(screen.text(2)[2:32], "+" + "=" * 28 + "+")
-            self.assertEqual(screen.text(5)[2], "|")
-            self.assertIn("Shades #### arrows ????", screen.text(11))
+            text = pane.wait_until(lambda shown: "Shades" in shown, what="the probe's cells")
+            rows = text.split("\n")
+            # tmux shows the line-drawing set's characters by their VT100 names.
+            self.assertEqual(rows[2][2:32], "l" + "q" * 28 + "k")
+            self.assertEqual((rows[5][2], rows[8][2:4]), ("x", "mq"))
+            escaped = pane.capture(escapes=True).split("\n")
+            self.assertIn("\x0el" + "q" * 28 + "k", escaped[2])  # shifted into the set
+            self.assertIn("Shades #### arrows ????", rows[11])
+
+    def test_colours_as_the_terminal_can_show_them(self):
+        cases = [  # TERM, environment, bright cyan and blue as drawn
+            ("xterm-256color", {}, 87, 19),
+            ("xterm-256color", {"COLORTERM": "truecolor"}, "#55ffff", "#0000aa"),
+            ("xterm-16color", {"COLORTERM": "24bit"}, "#55ffff", "#0000aa"),
+            ("xterm-16color", {}, 14, 4),
+            ("xterm-256color", {"COLORTERM": "truecolor", "VOCTOOLS_THEME_COLOURS": "1"}, 14, 4),
+        ]
+        for term, env, bright_cyan, blue in cases:
+            with probe_in_pane(term=term, env=env) as pane:
+                expected = [(4, 4, "B", bright_cyan, blue), (4, 5, "S", blue, bright_cyan)]
+                pane.wait_screen(lambda shown: cells_match(shown, expected),
+                                 what=f"the probe's colours under {term} {env}")
 
 
 # Every key of the list, by tmux name, with the BIOS code it must give.
@@ -68,9 +85,15 @@ TMUX_KEYS = [
     ("C-Left", "7300"), ("C-Right", "7400"), ("C-End", "7500"), ("M-a", "1E00"), ("M-z", "2C00"),
 ]
 
-# The forms xterm itself sends where tmux sends others.
+# The forms xterm, st and rxvt-unicode send where tmux sends others, with the keypad in
+# transmit mode and out of it: Home, End, Up, Ctrl+End; st's Del, Ins and Ctrl+End outside
+# keypad mode; rxvt's Home, End, Ctrl+Left and Ctrl+End; the keypad's 0, 5 and Enter.
 XTERM_FORMS = [(b"\x1bOH", "4700"), (b"\x1bOF", "4F00"), (b"\x1b[H", "4700"),
-               (b"\x1b[F", "4F00"), (b"\x1bOA", "4800"), (b"\x1b[1;5F", "7500")]
+               (b"\x1b[F", "4F00"), (b"\x1bOA", "4800"), (b"\x1b[1;5F", "7500"),
+               (b"\x1b[P", "5300"), (b"\x1b[4h", "5200"), (b"\x1b[J", "7500"),
+               (b"\x1b[7~", "4700"), (b"\x1b[8~", "4F00"), (b"\x1bOd", "7300"),
+               (b"\x1b[8^", "7500"), (b"\x1bOp", "0030"), (b"\x1bOu", "0035"),
+               (b"\x1bOM", "1C0D")]
 
 
 class KeyTest(unittest.TestCase):
@@ -82,7 +105,8 @@ class KeyTest(unittest.TestCase):
             pane.send_keys("Escape")
             pane.wait_for("011B")
             pane.send_bytes(b"".join(raw for raw, _ in XTERM_FORMS))
-            pane.wait_for("011B " + " ".join(code for _, code in XTERM_FORMS))
+            # The probe shows the last codes only; the end of the list is enough to wait for.
+            pane.wait_for(" ".join(code for _, code in XTERM_FORMS[-5:]))
             pane.send_keys("q")
             text = pane.wait_until(lambda shown: "(q)" in shown.replace("\n", ""),
                                    what="the keys printed at the end")
@@ -98,6 +122,10 @@ class KeyTest(unittest.TestCase):
 
     def test_keys_under_screen_256color(self):
         self.check_keys_under("screen-256color")
+
+    def test_keys_under_st_rxvt_unicode_and_vte(self):
+        for term in ["st-256color", "rxvt-unicode-256color", "vte-256color"]:
+            self.check_keys_under(term)
 
     def test_mouse_press_drag_and_release(self):
         with probe_in_pane() as pane:

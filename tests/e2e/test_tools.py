@@ -24,7 +24,8 @@ REPRISE = os.environ.get("REPRISE", "reprise")
 SAMPLES = os.environ.get("SAMPLES", "samples")
 GOLDEN = os.environ.get("GOLDEN", "golden")
 
-BLUE, BRIGHT_CYAN, BRIGHT_WHITE, DARK_GREY, BLACK = 4, 14, 15, 8, 0
+# The PC's colours as a 256-colour terminal (tmux's own TERM) gets them.
+BLUE, BRIGHT_CYAN, BRIGHT_WHITE, DARK_GREY, BLACK = 19, 87, 231, 240, 16
 
 
 def samples_read_by_sox(path):
@@ -117,6 +118,49 @@ class ScreenTest(WorkingDirectory):
     def test_reprise_screen_colours_and_escape(self):
         self.check_screen(REPRISE, "reprise_form.txt", (15, 17, "D", BRIGHT_CYAN, BLUE),
                           (6, 4, "R", BRIGHT_WHITE, BLUE))
+
+    def test_24_bit_colour_draws_the_pcs_own_values(self):
+        pane = self.shell()
+        self.start(pane, f"env COLORTERM=truecolor {shlex.quote(DAWDLE)}")
+        screen = wait_for_golden(pane, "dawdle_form.txt")
+        expected = [(57, 7, "╗", "#ffffff", "#0000aa"), (10, 16, "S", "#55ffff", "#0000aa"),
+                    (58, 12, " ", "#555555", "#000000")]
+        for column, row, char, fg, bg in expected:
+            cell = screen.cell(column, row)
+            self.assertEqual((cell.char, cell.fg, cell.bg), (char, fg, bg), (column, row))
+        pane.send_keys("Escape")
+        self.assert_restored_silently(pane, 1)
+
+    def test_a_drag_into_another_field_selects_what_it_covers(self):
+        pane = self.shell()
+        self.start(pane, f"{shlex.quote(DAWDLE)} missing.voc out.voc")
+        pane.wait_for("OUT.VOC")
+        pane.wait_display("#{mouse_button_flag} #{cursor_x},#{cursor_y}", "1 23,10")
+        # Over the target field's cells 1 and 2 ("UT"), from the source field's editing.
+        pane.send_bytes(b"\x1b[<0;25;14M\x1b[<32;26;14M\x1b[<0;27;14m")
+        pane.wait_display("#{cursor_x},#{cursor_y}", "26,13")
+        pane.send_keys("DC")
+        pane.wait_until(lambda text: "│O.VOC " in text, what="the selection deleted")
+        pane.send_keys("Escape")
+        self.assert_restored_silently(pane, 1)
+
+    def test_keys_typed_while_the_size_notice_shows_wait_for_the_form(self):
+        pane = self.shell()
+        pane.resize(70, 20)
+        self.start(pane, shlex.quote(DAWDLE))
+        pane.wait_until(lambda text: "this one has 70 x 20" in text.replace("\n", " "),
+                        what="the size notice")
+        pane.send_text("speech.voc")
+        pane.send_keys("Enter")
+        time.sleep(0.5)  # the keys wait; the form stays hidden
+        self.assertIn("this one has 70 x 20", pane.capture().replace("\n", " "))
+        pane.resize(80, 25)
+        pane.wait_until(lambda text: "│SPEECH.VOC" in text, what="the typed name in the form")
+        pane.wait_display("#{cursor_x},#{cursor_y}", "23,13")  # Enter moved to the target
+        pane.send_text("slow.voc")
+        pane.send_keys("Enter")
+        self.assert_restored(pane, 0)
+        self.assertTrue(os.path.exists(self.path("SLOW.VOC")))
 
 
 class RunTest(WorkingDirectory):
@@ -277,33 +321,106 @@ class TerminalTest(WorkingDirectory):
         self.assertIn("0000000", pane.capture())
         self.assertTrue(os.path.exists(self.path("SLOW.VOC")))
 
-    def test_the_cursor_is_a_block_in_insert_mode(self):
-        # Where the terminal sets shapes (Ss), the normal cursor is the PC's underline (4) and
-        # insert mode's a block (2), with the terminal's own (Se) at the end; the Linux
-        # console has only its normal cursor (?0c) and a very visible block (?8c).
-        cases = [("xterm-256color", rb"\x1b\[(\d) q", [b"4", b"2", b"4", b"2"]),
-                 ("linux", rb"\x1b\[\?(\d)c", [b"1", b"0", b"8", b"0", b"1", b"0"])]
-        for term, pattern, shapes in cases:
+    def run_writing(self, term, keys, ending_status, setup=lambda pane: None):
+        """Runs DAWDLE under TERM in a shell whose output is copied, types the keys (each
+        waits until the cursor has shown what it did) and gives back what was written."""
+        pane = self.shell()
+        written = self.path(f"written-{term}-{len(keys)}")
+        pane.pipe_output(written)
+        self.start(pane, f"env TERM={term} {shlex.quote(DAWDLE)}")
+        pane.wait_for("Source File:")
+        for key in keys:
+            pane.send_keys(key)
+            setup(pane)
+        pane.wait_for(f"EXIT={ending_status}")
+        self.assertEqual(pane.display("#{alternate_on} #{cursor_flag}"), "0 1")
+
+        def output():
+            with open(written, "rb") as copy:
+                return copy.read()
+
+        return eventually(output, lambda data: b"EXIT=" in data, what="the copied output")
+
+    def test_keypad_transmit_mode_is_set_at_start_and_given_back_at_every_ending(self):
+        keypad = re.compile(rb"\x1b\[\?1([hl])\x1b([=>])")
+        for keys, status in [(["Escape"], 1), (["C-c"], 130)]:
+            written = self.run_writing("xterm-256color", keys, status)
+            self.assertEqual(keypad.findall(written), [(b"h", b"="), (b"l", b">")], keys)
+            # smkx comes with the screen, before any cell is drawn.
+            self.assertLess(written.index(b"\x1b[?1h\x1b="), written.index(b"Source File:"))
+
+    def test_ctrl_z_gives_keypad_mode_back_and_fg_sets_it_again(self):
+        pane = self.shell()
+        written = self.path("written")
+        pane.pipe_output(written)
+        self.start(pane, shlex.quote(DAWDLE))
+        pane.wait_for("Source File:")
+        pane.send_keys("C-z")
+        pane.wait_for("Stopped")
+        pane.send_text("fg")
+        pane.send_keys("Enter")
+        wait_for_golden(pane, "dawdle_form.txt")
+        pane.send_keys("Escape")
+        pane.wait_for("EXIT=1")
+        with open(written, "rb") as copy:
+            modes = re.findall(rb"\x1b\[\?1([hl])\x1b([=>])", copy.read())
+        self.assertEqual(modes, [(b"h", b"="), (b"l", b">")] * 2)
+
+    def test_the_cursor_keeps_the_users_shape_unless_insert_mode_was_on(self):
+        # Only insert mode sets a shape (the steady block, 2); leaving it, and every ending
+        # after it, gives the user's shape back: tmux does not answer the question for it,
+        # so the reset to the configured shape (0). The Linux console has no shapes: its
+        # block is the very visible cursor (?8c), its normal one ?0c, hidden ?1c (hidden when the
+        # screen is taken and until the drawing shows it).
+        def wait_for_shape(pane):
+            time.sleep(0.3)
+
+        cases = [("xterm-256color", rb"\x1b\[(\d) q", ["Escape"], []),
+                 ("xterm-256color", rb"\x1b\[(\d) q", ["C-End", "C-End", "C-End", "Escape"],
+                  [b"2", b"0", b"2", b"0", b"0"]),
+                 ("linux", rb"\x1b\[\?(\d)c", ["C-End", "C-End", "Escape"],
+                  [b"1", b"1", b"0", b"8", b"0", b"1", b"0"])]
+        for term, pattern, keys, shapes in cases:
+            written = self.run_writing(term, keys, 1, wait_for_shape)
+            self.assertEqual(re.findall(pattern, written), shapes, (term, keys))
+            if term == "xterm-256color":  # the terminal is asked for the user's shape
+                self.assertIn(b"\x1bP$q q\x1b\\", written)
+
+    def test_messages_fit_the_window_with_its_borders_intact(self):
+        def assert_inside_window(screen, message):
+            self.assertEqual(screen.text(19)[8:57].strip(), message)
+            for row in range(8, 20):
+                self.assertEqual((screen.cell(7, row).char, screen.cell(57, row).char),
+                                 ("║", "║"), row)
+            self.assertEqual(screen.text(20)[7:58], "╚" + "═" * 49 + "╝")
+            self.assertEqual(screen.text(9)[22:55], "┌" + "─" * 31 + "┐")
+
+        long_wave = "A_VERY_LONG_NAME_OF_A_WAVE_FILE_RENAMED.VOC"
+        with open(self.path(long_wave), "wb") as wave_file:
+            wave_file.write(b"RIFF" + bytes(60))
+        open(self.path("E.VOC"), "wb").close()
+        for source, message in [(long_wave, "A_VERY_LONG_N...E_RENAMED.VOC is not a VOC file."),
+                                ("E.VOC", "E.VOC is too short.")]:
             pane = self.shell()
-            written = self.path(f"written-{term}")
-            pane.pipe_output(written)
-            self.start(pane, f"env TERM={term} {shlex.quote(DAWDLE)}")
-            pane.wait_for("Source File:")
-
-            def shapes_written():
-                with open(written, "rb") as output:
-                    return re.findall(pattern, output.read())
-
-            # Each key waits until its shape is shown: keys that come together may be taken
-            # between two showings, and then only the last shape is shown.
-            for _ in range(2):
-                before = len(shapes_written())
-                pane.send_keys("C-End")
-                eventually(shapes_written, lambda found: len(found) > before, what=term)
-            pane.send_keys("Escape")
-            pane.wait_for("EXIT=1")
-            eventually(shapes_written, lambda found: len(found) >= len(shapes), what=term)
-            self.assertEqual(shapes_written(), shapes, term)
+            self.start(pane, f"{shlex.quote(DAWDLE)} {source} out.voc")
+            screen = pane.wait_screen(lambda shown: message in shown.text(19),
+                                      what=f"the refusal of {source}")
+            assert_inside_window(screen, message)
+            pane.wait_for("EXIT=2")
+        long_target = "THE_TARGET_OF_A_RUN_WITH_A_VERY_LONG_NAME.VOC"
+        pane = self.shell()
+        pane.send_text(f"echo PRIOR-$((6*7)); {shlex.quote(DAWDLE)} speech.voc {long_target}; "
+                       "echo EXIT=$?")
+        pane.send_keys("Enter", "Escape")
+        question = "Keep THE_TARGET_OF_A...Y_LONG_NAME.VOC? (Y/N)"
+        assert_inside_window(pane.wait_screen(lambda shown: question in shown.text(19),
+                                              what="the keep question"), question)
+        pane.send_keys("n")
+        report = "THE_TARGET_OF_A_RU...VERY_LONG_NAME.VOC Deleted."
+        assert_inside_window(pane.wait_screen(lambda shown: report in shown.text(19),
+                                              what="the deletion report"), report)
+        self.assert_restored(pane, 1)
+        self.assertFalse(os.path.exists(self.path(long_target)))
 
 
 class ScriptedTest(WorkingDirectory):

@@ -1,8 +1,9 @@
 """Runs a program in a private tmux server and reads its screen back, for end-to-end tests.
 
 Each TmuxPane starts its own tmux server on a socket name of its own (tmux -L NAME -f
-/dev/null), with one 80 x 25 window (or another size) and LANG=C.UTF-8, and kills that
-server when closed. Keys go in with send-keys (tmux key names, literal text or raw bytes);
+/dev/null), with one 80 x 25 window (or another size) and LANG=C.UTF-8, without the
+variables that choose the tools' colours (COLORTERM, VOCTOOLS_THEME_COLOURS) unless a test
+gives them, and kills that server when closed. Keys go in with send-keys (tmux key names, literal text or raw bytes);
 the screen comes back with capture-pane -p -e and is parsed into cells with their
 characters and colours, so tests can check both.
 
@@ -37,7 +38,8 @@ def eventually(read, done, timeout=TIMEOUT, what="the condition"):
         time.sleep(0.05)
 
 # SGR colour codes as tmux writes them: 30-37 / 40-47 the eight colours, 90-97 / 100-107
-# the bright eight (colours 8 to 15), 38;5;n / 48;5;n any colour, 39 / 49 the default.
+# the bright eight (colours 8 to 15), 38;5;n / 48;5;n any colour of 256, 38;2;r;g;b /
+# 48;2;r;g;b a 24-bit colour (kept as "#rrggbb"), 39 / 49 the default.
 DEFAULT = "default"
 _SGR = re.compile(r"\x1b\[([0-9;:]*)m")
 
@@ -54,7 +56,9 @@ class Screen:
     """A captured pane: rows of cells, plus the plain text of each row."""
 
     def __init__(self, escaped_text, width):
-        self.rows = [_parse_row(line, width) for line in escaped_text.split("\n")]
+        # tmux states the colours only where they change, also from one row to the next.
+        state = {"fg": DEFAULT, "bg": DEFAULT, "bold": False}
+        self.rows = [_parse_row(line, width, state) for line in escaped_text.split("\n")]
 
     def cell(self, column, row):
         return self.rows[row][column]
@@ -84,6 +88,10 @@ def _apply_sgr(parameters, state):
         elif code in (38, 48) and index + 2 < len(codes) and codes[index + 1] == 5:
             state["fg" if code == 38 else "bg"] = codes[index + 2]
             index += 2
+        elif code in (38, 48) and index + 4 < len(codes) and codes[index + 1] == 2:
+            red, green, blue = codes[index + 2:index + 5]
+            state["fg" if code == 38 else "bg"] = f"#{red:02x}{green:02x}{blue:02x}"
+            index += 4
         elif code == 39:
             state["fg"] = DEFAULT
         elif code == 49:
@@ -91,8 +99,7 @@ def _apply_sgr(parameters, state):
         index += 1
 
 
-def _parse_row(line, width):
-    state = {"fg": DEFAULT, "bg": DEFAULT, "bold": False}
+def _parse_row(line, width, state):
     cells = []
     position = 0
     for match in _SGR.finditer(line):
@@ -108,8 +115,10 @@ class TmuxPane:
     def __init__(self, command, width=80, height=25, env=None):
         self.socket = f"e2e-{os.getpid()}-{next(_counter)}"
         self.width, self.height = width, height
-        self.env = dict(os.environ, LANG="C.UTF-8", **(env or {}))
-        self.env.pop("TMUX", None)
+        self.env = dict(os.environ, LANG="C.UTF-8")
+        for name in ("TMUX", "COLORTERM", "VOCTOOLS_THEME_COLOURS"):
+            self.env.pop(name, None)
+        self.env.update(env or {})
         self._tmux("new-session", "-d", "-s", "main", "-x", str(width), "-y", str(height),
                    command)
 

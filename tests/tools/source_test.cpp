@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 
@@ -202,6 +203,45 @@ TEST_F(Sources, UnusableSourcesAreRefusedBeforeAnyFileIsTouched) {
         }
         EXPECT_EQ(m.speaker.notes(), tool_test::kClosingTune) << tool.name;
       }
+    }
+  }
+}
+
+// Every refusal but the packed one of a short name blanks the exit hint and fits on the last
+// row: from column 24 where it can, else moved left, a name too long for the row shortened
+// in the middle. The window never scrolls, so the rows above keep their text.
+TEST_F(Sources, RefusalsFitOnTheLastRowWithTheExitHintBlanked) {
+  struct Case {
+    const char* name;
+    Bytes content;
+    std::string row;
+  };
+  const Bytes sound = tool_test::Wave(3000), header = PlainHeader();
+  const std::vector<Case> cases = {
+      {"E.VOC", {}, std::string(24, ' ') + "E.VOC is too short."},
+      {"S16.VOC", Concat(WithByte(header, 26, 9), sound),
+       std::string(16, ' ') + "S16.VOC is not 8-bit mono sound."},
+      {"LONGPACKEDNAME.VOC", Concat(WithByte(header, 31, 1), sound),
+       std::string(12, ' ') + "LONGPACKEDNAME.VOC is a PACKED file."},
+      {"A_VERY_LONG_NAME_OF_A_WAVE_FILE_RENAMED.VOC", {'R', 'I', 'F', 'F'},
+       "A_VERY_LONG_NAME...ILE_RENAMED.VOC is too short."},
+      {"A_VERY_LONG_NAME_OF_A_WAVE_FILE_RENAMED.VOC", Concat(WithByte(header, 0, 'R'), sound),
+       "A_VERY_LONG_N...E_RENAMED.VOC is not a VOC file."},
+  };
+  for (const ToolRun& tool : kTools) {
+    for (const Case& c : cases) {
+      WriteFile(c.name, c.content);
+      MemoryMachine m;
+      std::string shown, above;
+      m.clock.onTick = [&] {
+        shown = InteriorRow(m, tool.layout, LastInteriorRow(tool.layout));
+        above = InteriorRow(m, tool.layout, LastInteriorRow(tool.layout) - 1);
+      };
+      screen::ToolResult result = tool.run(m, {c.name, "out.voc"});
+      EXPECT_EQ(result.exitStatus, 2) << tool.name << " " << c.name;
+      EXPECT_EQ(result.reason.substr(0, std::strlen(c.name)), c.name) << tool.name;
+      EXPECT_EQ(shown, c.row + std::string(49 - c.row.size(), ' ')) << tool.name << " " << c.name;
+      EXPECT_NE(above.find(':'), std::string::npos) << tool.name << " " << c.name;
     }
   }
 }

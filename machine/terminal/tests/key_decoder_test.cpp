@@ -1,6 +1,7 @@
 // The key decoder: a table of byte strings with the keys and mouse events they must give,
-// in the forms xterm, tmux, screen and rxvt send; then the timing of a lone ESC and of
-// sequences split across reads.
+// in the forms xterm, the VTE terminals, st, rxvt-unicode, tmux and screen send with the
+// keypad in transmit mode and out of it; the terminal's answer about the cursor's shape;
+// then the timing of a lone ESC and of sequences split across reads.
 #include "machine/terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
@@ -82,7 +83,17 @@ const std::vector<KeyCase> kKeyCases = {
     {"ESC before Enter, Tab and ESC is the ESC key each time", "\x1b\r\x1b\n\x1b\t\x1b\x1b",
      {key::kEscape, key::kEnter, key::kEscape, key::kEnter, key::kEscape, key::kTab, key::kEscape,
       key::kEscape}},
-    {"unknown sequences are dropped", "\x1b[1;3P\x1b[99~\x1bOx" "a", {CharKey('a')}},
+    {"unknown sequences are dropped", "\x1b[1;3P\x1b[99~\x1bOz" "a", {CharKey('a')}},
+    {"Del, Ins and ctrl end of st outside keypad mode", "\x1b[P\x1b[4h\x1b[J",
+     {key::kDelete, key::kInsert, key::kCtrlEnd}},
+    {"home, end, Ins and Del of st in keypad mode", "\x1b[1~\x1b[4~\x1b[2~\x1b[3~",
+     {key::kHome, key::kEnd, key::kInsert, key::kDelete}},
+    {"keypad digits and signs in application mode", "\x1bOp\x1bOq\x1bOy\x1bOn\x1bOk\x1bOm",
+     {CharKey('0'), CharKey('1'), CharKey('9'), CharKey('.'), CharKey('+'), CharKey('-')}},
+    {"keypad enter, star, slash and equals", "\x1bOM\x1bOj\x1bOo\x1bOX",
+     {key::kEnter, CharKey('*'), CharKey('/'), CharKey('=')}},
+    {"Alt+P is no device control string", "\x1bPx\x1bP", {Alt(0x19), CharKey('x'), Alt(0x19)}},
+    {"device control strings are dropped", "\x1bP1$r0m\x1b\\\x1bP0$r\x1b\\" "a", {CharKey('a')}},
     {"UTF-8 characters become code page 437", "\xc3\xa9\xe2\x95\x94\xc2\xbd",
      {CharKey('\x82'), CharKey('\xc9'), CharKey('\xab')}},
     {"characters outside code page 437 are dropped", "\xe2\x82\xac" "b", {CharKey('b')}},
@@ -211,6 +222,20 @@ TEST_F(DecoderFixture, SplitUtf8CharacterWaitsForItsRest) {
   EXPECT_EQ(keys(), std::vector<KeyCode>{CharKey('\xbc')});
 }
 
+TEST_F(DecoderFixture, TheCursorShapeTheTerminalReportsIsKeptAndNoKey) {
+  EXPECT_EQ(decoder_.reportedCursorShape(), std::nullopt);
+  feed("a\x1bP1$r6 q\x1b\\b", 0ms);
+  EXPECT_EQ(keys(), (std::vector<KeyCode>{CharKey('a'), CharKey('b')}));
+  EXPECT_EQ(decoder_.reportedCursorShape(), 6);
+  feed("\x1bP0$r", 1ms);  // older xterms answer "0$r"; split across reads
+  feed("3 q\x1b", 2ms);
+  feed("\\", 3ms);
+  EXPECT_EQ(keys(), std::vector<KeyCode>{});
+  EXPECT_EQ(decoder_.reportedCursorShape(), 3);
+  feed("\x1bP0$r\x1b\\", 4ms);  // a terminal that cannot say keeps what was said before
+  EXPECT_EQ(decoder_.reportedCursorShape(), 3);
+}
+
 // Forms that only the terminfo entry knows: without it, vt52's Up would be Alt+A and the
 // Insert of "ansi" an unknown sequence.
 TEST(KeyDecoderTable, TerminalSequencesComeFromTheEntryNamedByTerm) {
@@ -230,11 +255,38 @@ TEST(KeyDecoderTable, TerminalSequencesComeFromTheEntryNamedByTerm) {
     setenv("TERM", c.term, 1);
     std::deque<KeyCode> keys;
     std::deque<MouseEvent> mouse;
-    KeyDecoder(TerminalKeySequences()).decode(c.bytes, {}, {keys, mouse});
+    KeyDecoder withEntry(TerminalKeySequences());
+    withEntry.decode(c.bytes, {}, {keys, mouse});
+    withEntry.finish({keys, mouse});
     EXPECT_EQ(std::vector<KeyCode>(keys.begin(), keys.end()), c.withEntry) << c.term;
     keys.clear();
-    KeyDecoder(XtermKeySequences()).decode(c.bytes, {}, {keys, mouse});
+    KeyDecoder builtIn(XtermKeySequences());
+    builtIn.decode(c.bytes, {}, {keys, mouse});
+    builtIn.finish({keys, mouse});
     EXPECT_EQ(std::vector<KeyCode>(keys.begin(), keys.end()), c.builtInOnly) << c.term;
+  }
+}
+
+// The built-in table alone decodes every key string that the terminfo entries of xterm, st,
+// rxvt-unicode, the VTE terminals, tmux and screen name (their strings in keypad transmit
+// mode), so the keys work whatever TERM says.
+TEST(KeyDecoderTable, TheBuiltInTableCoversTheKeyStringsOfCommonTerminals) {
+  for (const char* term : {"xterm-256color", "st-256color", "rxvt-unicode-256color",
+                           "vte-256color", "tmux-256color", "screen-256color"}) {
+    setenv("TERM", term, 1);
+    const KeySequenceTable builtIn = XtermKeySequences();
+    const KeySequenceTable withEntry = TerminalKeySequences();
+    ASSERT_GT(withEntry.size(), builtIn.size()) << term << ": no terminfo entry";
+    for (std::size_t index = builtIn.size(); index < withEntry.size(); ++index) {
+      const KeySequence& named = withEntry[index];
+      std::deque<KeyCode> keys;
+      std::deque<MouseEvent> mouse;
+      KeyDecoder decoder(builtIn);
+      decoder.decode(named.bytes, {}, {keys, mouse});
+      decoder.finish({keys, mouse});
+      EXPECT_EQ(std::vector<KeyCode>(keys.begin(), keys.end()), std::vector<KeyCode>{named.key})
+          << term << " " << named.bytes.substr(1);
+    }
   }
 }
 

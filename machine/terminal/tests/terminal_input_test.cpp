@@ -22,8 +22,10 @@ class CountingHook : public PollHook {
  public:
   void onPoll() override { ++polls; }
   void beforeWait() override { ++waits; }
+  bool keysWait() const override { return screenHidden; }
   int polls = 0;
   int waits = 0;
+  bool screenHidden = false;
 };
 
 class PipeInputFixture : public ::testing::Test {
@@ -144,6 +146,34 @@ TEST_F(PipeInputFixture, PollsAndWaitsReachTheHook) {
   EXPECT_EQ(hook_.waits, 1);
   EXPECT_EQ(hook_.polls, 1);
   EXPECT_EQ(keyboard.takeKey(), CharKey('k'));
+}
+
+// While the screen shows the size it needs, mouse reports are dropped and keys wait, as many
+// as the keyboard buffer holds, the rest unread; a wait then does not wake for the unread
+// bytes; once the screen shows again the kept keys come first, in order, and the rest
+// follows.
+TEST_F(PipeInputFixture, KeysWaitWhileTheScreenCannotBeSeen) {
+  hook_.screenHidden = true;
+  std::string typed;
+  for (char key = 'a'; key < 'a' + 20; ++key) typed += key;
+  write("\x1b[<0;5;3M");
+  EXPECT_EQ(idleAndCollect(0us), std::vector<KeyCode>{});
+  write(typed);
+  EXPECT_EQ(idleAndCollect(0us), std::vector<KeyCode>{});
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(idleAndCollect(50ms), std::vector<KeyCode>{});
+  EXPECT_GE(std::chrono::steady_clock::now() - started, 40ms);
+  EXPECT_FALSE(input_->exhausted());
+  hook_.screenHidden = false;
+  input_->lookAgain();
+  std::vector<KeyCode> keys = idleAndCollect(0us);
+  keys_.clear();
+  std::vector<KeyCode> rest = idleAndCollect(0us);
+  keys.insert(keys.end(), rest.begin(), rest.end());
+  std::vector<KeyCode> expected;
+  for (char key : typed) expected.push_back(CharKey(key));
+  EXPECT_EQ(keys, expected);
+  EXPECT_TRUE(mouse_.empty());
 }
 
 }  // namespace

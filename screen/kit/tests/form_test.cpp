@@ -14,6 +14,7 @@ namespace {
 using namespace machine::key;
 using machine::CharKey;
 using machine::KeyCode;
+using machine::MouseEvent;
 using testing::CellAt;
 using testing::FormBench;
 using testing::RowText;
@@ -255,6 +256,29 @@ TEST(Form, ClicksChooseFieldsAndCellsAndDragsSelectWhereAMouseIsPresent) {
       EXPECT_EQ(form.field, 1);
       EXPECT_EQ(form.highlight(1), "hhhhh...");
     }
+  }
+}
+
+// A drag that starts in a field that is not the current one makes it current and selects
+// what it covers, whether the drag is reported on the way or only at the release.
+TEST(Form, ADragStartingInAnotherFieldSelectsWhatItCovers) {
+  const int column = FormBench::kFirstCellColumn - 1;
+  const int row2 = FormBench::rowOf(2) - 1;
+  const std::vector<std::vector<MouseEvent>> drags = {
+      {{column + 1, row2, true}, {column + 2, row2, true}, {column + 3, row2, false}},
+      {{column + 1, row2, true}, {column + 3, row2, false}},
+  };
+  for (const std::vector<MouseEvent>& drag : drags) {
+    FormBench form;
+    form.defineWithTexts({"ABCDE", "VWXYZ"});
+    form.m.input.setMousePresent(true);
+    form.edit();
+    for (const MouseEvent& event : drag) form.m.input.addMouse(event);
+    form.edit();
+    EXPECT_EQ(form.field, 2) << drag.size();
+    EXPECT_EQ(form.highlight(1), "........") << drag.size();
+    EXPECT_EQ(form.highlight(2), ".hh.....") << drag.size();
+    EXPECT_EQ(form.cursorCell(2), 3) << drag.size();
   }
 }
 
