@@ -44,9 +44,8 @@ FileHandle OpenExisting(const std::string& name, bool writable) {
   bool usable = GatedCall(fstat, descriptor, &status) == 0 && S_ISREG(status.st_mode);
   if (!usable) RecordFailure("not a file");
   if (usable && writable && RefuseReadOnly(status)) usable = false;
-  FileHandle handle = usable ? AddOpenFile(descriptor, writable) : kNoHandle;
-  if (handle == kNoHandle) close(descriptor);
-  return handle;
+  if (!usable) close(descriptor);
+  return usable ? AddOpenFile(descriptor, writable) : kNoHandle;
 }
 
 // Removes the symbolic link that `status` describes; false (with the reason recorded) when

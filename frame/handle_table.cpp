@@ -31,13 +31,19 @@ std::size_t FreeSlot() {
 }  // namespace
 
 FileHandle AddOpenFile(int descriptor, bool writable) {
-  std::size_t slot = FreeSlot();
-  if (slot + kFirstFileHandle > std::size_t(std::numeric_limits<FileHandle>::max())) {
-    RecordFailure("too many open files");
-    return kNoHandle;
+  try {
+    std::size_t slot = FreeSlot();
+    if (slot + kFirstFileHandle > std::size_t(std::numeric_limits<FileHandle>::max())) {
+      RecordFailure("too many open files");
+      close(descriptor);
+      return kNoHandle;
+    }
+    Slots()[slot] = std::make_unique<OpenFile>(OpenFile{descriptor, writable, {}});
+    return FileHandle(slot + kFirstFileHandle);
+  } catch (...) {
+    close(descriptor);
+    throw;
   }
-  Slots()[slot] = std::make_unique<OpenFile>(OpenFile{descriptor, writable, {}});
-  return FileHandle(slot + kFirstFileHandle);
 }
 
 bool HandleInUse(FileHandle handle) noexcept {

@@ -24,7 +24,9 @@ struct OpenFile {
 constexpr std::size_t kWriteBufferSize = 64 * 1024;
 constexpr FileHandle kFirstFileHandle = 5;
 
-// Registers an open descriptor; kNoHandle (with the reason recorded) when no number is free.
+// Registers an open descriptor, which the table owns from then on: kNoHandle (with the
+// reason recorded) when no number is free, and the descriptor is closed then, as it is when
+// memory runs out.
 FileHandle AddOpenFile(int descriptor, bool writable);
 // Whether the number is a handle the table gave out and that is still open.
 bool HandleInUse(FileHandle handle) noexcept;

@@ -5,7 +5,6 @@
 #include "frame/target_file.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,30 +15,12 @@
 #include "frame/failure_reason.h"
 #include "frame/fault_injection.h"
 #include "frame/handle_table.h"
+#include "machine/held_signals.h"
 
 namespace frame {
 namespace {
 
 constexpr int kTemporaryNamesTried = 100;
-
-// Holds back every signal but the faults while it lives.
-class SignalsHeld {
- public:
-  SignalsHeld() {
-    sigset_t held;
-    sigfillset(&held);
-    for (int fault : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS, SIGABRT}) {
-      sigdelset(&held, fault);
-    }
-    pthread_sigmask(SIG_BLOCK, &held, &previous_);
-  }
-  ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-
- private:
-  sigset_t previous_;
-};
 
 // A new file under a temporary name, removed again unless it was renamed.
 struct TemporaryFile {
@@ -166,13 +147,12 @@ TargetFile PrepareTarget(const std::string& sourceName, const std::string& targe
   }
   std::optional<std::string> path = PathOfSingleFile(targetName);
   if (!path || !MayReplace(*path)) return {};
-  SignalsHeld held;
+  machine::SignalsHeld held;
   TemporaryFile created;
   CreateBeside(*path, created);
   if (created.descriptor < 0) return {};
   OwnedHandle handle(AddOpenFile(created.descriptor, true));
   machine::FileIdentity identity;
-  if (!handle) close(created.descriptor);
   if (!handle || !IdentityOf(created.descriptor, identity)) return {};
   TargetFile target(std::move(handle), std::move(*path), identity);
   if (GatedCall(rename, created.path.c_str(), target.path_.c_str()) != 0) {

@@ -1,13 +1,15 @@
 // Whole runs of either tool on the memory backend: the input chooses the tool, a key script
 // with its timing and the source file's bytes. Whatever they are, the run must end with a
-// documented status, leave the source as it was, give the screen back, and either keep a
-// well-formed target whose sound data has a length the rules allow or leave no target.
+// documented status, leave the source as it was, give the screen back, close every file it
+// opened, and either keep a well-formed target whose sound data has a length the rules allow
+// or leave no target.
 #include <cstdint>
 #include <string>
 
 #include "delay/reprise.h"
 #include "fuzz/fuzz_support.h"
 #include "slowdown/dawdle.h"
+#include "tests/support/open_descriptors.h"
 
 namespace {
 
@@ -63,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteFile("SRC.VOC", source);
   m.fillScreenWithPattern();
   const std::string screenBefore = m.screenText();
+  const std::size_t descriptorsBefore = tool_test::OpenDescriptorCount();
 
   screen::ToolResult result = dawdle ? slowdown::RunDawdle(m.machine, {"SRC.VOC", "OUT.VOC"})
                                      : delay::RunReprise(m.machine, {"SRC.VOC", "OUT.VOC"});
@@ -72,6 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Require(fuzz::ReadFile("SRC.VOC") == source, "the source is never changed", said);
   fuzz::Require(m.screenText() == screenBefore, "the screen is given back", said);
   fuzz::Require(!m.speaker.isOn(), "the speaker is off at the end", said);
+  fuzz::Require(tool_test::OpenDescriptorCount() == descriptorsBefore,
+                "every file the run opened is closed at its end", said);
   // Keys typed into REPRISE's form may have named another target than OUT.VOC.
   const std::vector<std::string> others = fuzz::FilesBeside("SRC.VOC");
   fuzz::Require(others.size() == (result.exitStatus == 0 ? 1u : 0u),

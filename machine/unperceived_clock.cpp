@@ -7,6 +7,7 @@ void UnperceivedClock::sleepUntilNextTick() {
   if (perceivable_()) {
     clock_.sleepUntilNextTick();
   } else {
+    onSkippedWait_();
     ++skippedTicks_;
   }
 }

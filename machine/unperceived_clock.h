@@ -16,8 +16,10 @@ namespace machine {
 class UnperceivedClock : public Clock {
  public:
   // `perceivable` tells whether anyone could see or hear the machine at this moment.
-  UnperceivedClock(Clock& clock, std::function<bool()> perceivable)
-      : clock_(clock), perceivable_(std::move(perceivable)) {}
+  UnperceivedClock(Clock& clock, std::function<bool()> perceivable,
+                   std::function<void()> onSkippedWait)
+      : clock_(clock), perceivable_(std::move(perceivable)),
+        onSkippedWait_(std::move(onSkippedWait)) {}
 
   std::uint32_t ticks() override { return clock_.ticks() + skippedTicks_; }
   void sleepUntilNextTick() override;
@@ -26,6 +28,7 @@ class UnperceivedClock : public Clock {
  private:
   Clock& clock_;
   std::function<bool()> perceivable_;
+  std::function<void()> onSkippedWait_;
   std::uint32_t skippedTicks_ = 0;
 };
 

@@ -1,28 +1,60 @@
-// The programs' common main: run the tool, restore the terminal, say why it ended.
+// The programs' common main: run the tool, restore the terminal, say why it ended. The
+// standard streams are made whole and running out of memory is provided for before anything
+// else; once the terminal is given back, every signal is held until the exit, so that the
+// status decided then is the one the process ends with: 128 + the first stop signal's number
+// if one arrived at any time, whatever ending the tool had reached.
 #include "screen/terminal_tool.h"
 
 #include <exception>
-#include <iostream>
+#include <new>
 
 #include "frame/command_line.h"
+#include "machine/held_signals.h"
+#include "machine/terminal/emergency_restore.h"
+#include "machine/terminal/standard_streams.h"
 #include "machine/terminal/terminal_machine.h"
 
 namespace screen {
+namespace {
+
+const char kOutOfMemory[] = "internal error: out of memory";
+
+ToolResult InternalError(const std::exception& error) {
+  if (dynamic_cast<const std::bad_alloc*>(&error)) return {kExitInternalError, kOutOfMemory};
+  return {kExitInternalError, std::string("internal error: ") + error.what()};
+}
+
+ToolResult RunAndGiveTerminalBack(const ToolProfile& profile, const frame::Arguments& arguments) {
+  machine::TerminalMachine terminal;
+  ToolResult result;
+  try {
+    result = RunTool(terminal.machine(), profile, arguments);
+  } catch (const machine::Interrupted& interruption) {
+    result = {kExitSignalBase + interruption.signalNumber(), ""};
+  } catch (const std::exception& error) {
+    result = InternalError(error);
+  }
+  terminal.restore();
+  machine::HoldSignalsUntilExit();
+  if (int signalNumber = terminal.firstStopSignal()) result = {kExitSignalBase + signalNumber, ""};
+  return result;
+}
+
+}  // namespace
 
 int RunToolInTerminal(const ToolProfile& profile, int argc, char** argv) {
+  machine::OpenMissingStandardStreams();
+  machine::InstallEmergencyExits();
+  machine::ExitWhenMemoryRunsOut(profile.programName, kOutOfMemory, kExitInternalError);
   ToolResult result;
-  {
-    machine::TerminalMachine terminal;
-    try {
-      result = RunTool(terminal.machine(), profile, frame::ArgumentsFrom(argc, argv));
-    } catch (const machine::Interrupted& interruption) {
-      result = {kExitSignalBase + interruption.signalNumber(), ""};
-    } catch (const std::exception& error) {
-      result = {kExitInternalError, std::string("internal error: ") + error.what()};
-    }
-    terminal.restore();
+  try {
+    result = RunAndGiveTerminalBack(profile, frame::ArgumentsFrom(argc, argv));
+  } catch (const std::exception& error) {
+    result = InternalError(error);
   }
-  if (!result.reason.empty()) std::cerr << profile.programName << ": " << result.reason << "\n";
+  if (!result.reason.empty()) {
+    machine::WriteErrorLine(std::string(profile.programName) + ": " + result.reason);
+  }
   return result.exitStatus;
 }
 

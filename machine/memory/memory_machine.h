@@ -162,7 +162,8 @@ class MemoryMachine {
   VirtualClock clock{&signals};
   RecordingSpeaker speaker{clock};
   UnperceivedClock machineClock{
-      clock, [this] { return screenSeen || (speakerHeard && speaker.isOn()); }};
+      clock, [this] { return screenSeen || (speakerHeard && speaker.isOn()); },
+      [this] { signals.pass(); }};
   RecordingConsole console;
   VideoMemory video;
   Keyboard keyboard{input, pollStride};

@@ -6,10 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <atomic>
 #include <cstdlib>
 #include <exception>
 #include <mutex>
+#include <new>
 
 #include "machine/unfinished_file.h"
 
@@ -34,11 +37,25 @@ struct ArmedRestore {
 ArmedRestore armed;
 std::atomic<bool> isArmed{false};
 std::terminate_handler previousTerminate = nullptr;
+// The ending for memory that ran out so far that not even the exception could be made.
+std::atomic<bool> memoryRanOut{false};
+char outOfMemoryLine[256];
+int outOfMemoryStatus = 0;
 
 void RestoreThenTerminate() {
   EmergencyCleanup();
+  if (memoryRanOut && outOfMemoryStatus != 0) {
+    [[maybe_unused]] ssize_t written =
+        write(STDERR_FILENO, outOfMemoryLine, std::strlen(outOfMemoryLine));
+    _exit(outOfMemoryStatus);
+  }
   if (previousTerminate) previousTerminate();
   std::abort();
+}
+
+void OnOutOfMemory() {
+  memoryRanOut = true;
+  throw std::bad_alloc();
 }
 
 }  // namespace
@@ -87,6 +104,12 @@ void InstallEmergencyExits() {
     previousTerminate = std::set_terminate(RestoreThenTerminate);
     std::atexit(EmergencyCleanup);
   });
+}
+
+void ExitWhenMemoryRunsOut(const char* programName, const char* reason, int exitStatus) {
+  std::snprintf(outOfMemoryLine, sizeof outOfMemoryLine, "%s: %s\n", programName, reason);
+  outOfMemoryStatus = exitStatus;
+  std::set_new_handler(OnOutOfMemory);
 }
 
 }  // namespace machine

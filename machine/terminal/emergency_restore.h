@@ -27,5 +27,9 @@ void EmergencyRestore();
 void EmergencyCleanup();
 // Makes std::terminate and std::exit run EmergencyCleanup first; once per process.
 void InstallEmergencyExits();
+// Memory can run out so far that the exception that reports it cannot be made, and the
+// program would end through std::terminate: then the cleanup runs, "programName: reason"
+// goes to standard error and the process exits with `exitStatus`. Allocates nothing.
+void ExitWhenMemoryRunsOut(const char* programName, const char* reason, int exitStatus);
 
 }  // namespace machine

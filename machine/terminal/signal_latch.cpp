@@ -25,20 +25,25 @@ constexpr std::initializer_list<int> kFaultSignals = {SIGSEGV, SIGBUS,  SIGILL, 
                                                       SIGABRT, SIGSYS, SIGTRAP};
 
 std::atomic<int> stopSignals{0};
-std::atomic<int> firstStopSignal{0};
+std::atomic<int> firstStopSignalNumber{0};
 std::atomic<bool> stopRaised{false};
 std::atomic<bool> resized{false};
 std::atomic<bool> suspendAsked{false};
+std::atomic<bool> continued{false};
 
 struct sigaction previousActions[NSIG];
 bool installed[NSIG];
 
+// The handlers of the stop signals do not interrupt each other (see Install), so the first
+// one is recorded before any second one runs; whichever ends the process, it ends with the
+// first one's status.
 void OnStopSignal(int signalNumber) {
+  int none = 0;
+  firstStopSignalNumber.compare_exchange_strong(none, signalNumber);
   if (stopSignals.fetch_add(1) > 0) {
     EmergencyCleanup();
-    _exit(128 + signalNumber);
+    _exit(128 + firstStopSignalNumber.load());
   }
-  firstStopSignal = signalNumber;
 }
 
 // The fault is raised again under the handling it had before; a fault of the hardware
@@ -53,11 +58,18 @@ void OnResize(int) { resized = true; }
 
 void OnSuspend(int) { suspendAsked = true; }
 
-// Installs the handler (or SIG_IGN) unless the signal came in ignored.
+void OnContinue(int) { continued = true; }
+
+// Installs the handler (or SIG_IGN) unless the signal came in ignored. While a handler runs,
+// the stop signals wait.
 void Install(int signalNumber, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
+  for (int stopSignal : kStopSignals) sigaddset(&action.sa_mask, stopSignal);
+  for (int realTime = SIGRTMIN; realTime <= SIGRTMAX; ++realTime) {
+    sigaddset(&action.sa_mask, realTime);
+  }
   struct sigaction& previous = previousActions[signalNumber];
   if (sigaction(signalNumber, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) return;
   installed[signalNumber] = sigaction(signalNumber, &action, nullptr) == 0;
@@ -71,10 +83,11 @@ void InstallAll(std::initializer_list<int> signalNumbers, void (*handler)(int)) 
 
 SignalLatch::SignalLatch(bool watchTerminal) {
   stopSignals = 0;
-  firstStopSignal = 0;
+  firstStopSignalNumber = 0;
   stopRaised = false;
   resized = false;
   suspendAsked = false;
+  continued = false;
   InstallAll(kStopSignals, OnStopSignal);
   for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
     Install(signalNumber, OnStopSignal);
@@ -84,6 +97,7 @@ SignalLatch::SignalLatch(bool watchTerminal) {
   if (watchTerminal) {
     Install(SIGWINCH, OnResize);
     Install(SIGTSTP, OnSuspend);
+    Install(SIGCONT, OnContinue);
   }
 }
 
@@ -95,13 +109,17 @@ SignalLatch::~SignalLatch() {
 }
 
 void SignalLatch::throwIfInterrupted() {
-  int signalNumber = firstStopSignal.load();
+  int signalNumber = firstStopSignalNumber.load();
   if (signalNumber != 0 && !stopRaised.exchange(true)) throw Interrupted(signalNumber);
 }
 
 bool SignalLatch::takeResize() { return resized.exchange(false); }
 
 bool SignalLatch::takeSuspend() { return suspendAsked.exchange(false); }
+
+bool SignalLatch::takeContinue() { return continued.exchange(false); }
+
+int SignalLatch::firstStopSignal() const { return firstStopSignalNumber.load(); }
 
 void SignalLatch::stopProcess() {
   struct sigaction stop {};

@@ -6,13 +6,14 @@
 //   raises Interrupted for the first one, once, so the tool ends through its own cleanup.
 //   A second one means the program did not stop in time: its handler deletes the
 //   unfinished file, restores the terminal (EmergencyCleanup) and exits at once with 128 +
-//   the signal number.
+//   the first one's number.
 // - SIGPIPE and SIGXFSZ are ignored, so that a write to a closed pipe or past the file-size
 //   limit fails as a write and the tool reports it, instead of the process dying unseen.
 // - The faults (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGSYS, SIGTRAP) run the same
 //   cleanup and then meet the handling they had before (the default one, or a sanitizer's).
-// - With a terminal to watch, SIGWINCH records a resize and SIGTSTP (Ctrl+Z) a request to
-//   suspend, which the next poll or wait carries out (see TerminalSession).
+// - With a terminal to watch, SIGWINCH records a resize, SIGTSTP (Ctrl+Z) a request to
+//   suspend and SIGCONT that the process went on after a stop (SIGSTOP, say, which no
+//   program can catch), each carried out at the next poll or wait (see TerminalSession).
 //
 // A signal that the program inherited as ignored (SIGHUP under nohup, SIGINT in a
 // background job of a script) stays ignored. The handlers are installed without
@@ -36,6 +37,10 @@ class SignalLatch {
   bool takeResize();
   // True once after each Ctrl+Z.
   bool takeSuspend();
+  // True once after the process was continued.
+  bool takeContinue();
+  // The number of the first stop signal that arrived, 0 while none did.
+  int firstStopSignal() const;
   // Stops the process as Ctrl+Z does by default; returns when it is continued (fg).
   void stopProcess();
 };

@@ -42,7 +42,8 @@ struct TerminalMachine::Parts {
   MonotonicClock clock{session.clockHook()};
   AlsaSpeaker speaker;
   UnperceivedClock machineClock{clock,
-                                [this] { return session.drawsScreen() || speaker.heard(); }};
+                                [this] { return session.drawsScreen() || speaker.heard(); },
+                                [this] { session.clockHook().beforeWait(); }};
   StdoutConsole console;
   Machine machine{video, keyboard, machineClock, speaker, console};
 };
@@ -57,5 +58,7 @@ TerminalMachine::~TerminalMachine() = default;
 Machine& TerminalMachine::machine() { return parts_->machine; }
 
 void TerminalMachine::restore() { parts_->session.restore(); }
+
+int TerminalMachine::firstStopSignal() const { return parts_->session.firstStopSignal(); }
 
 }  // namespace machine

@@ -34,6 +34,8 @@ class TerminalMachine {
   Machine& machine();
   // Gives the terminal back now (idempotent), e.g. before the tool prints why it ended.
   void restore();
+  // The number of the first stop signal that arrived, 0 while none did.
+  int firstStopSignal() const;
 
  private:
   struct Parts;

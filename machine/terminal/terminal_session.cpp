@@ -62,6 +62,7 @@ void TerminalSession::restore() {
 void TerminalSession::tend(bool startAtOnce, bool presentNow) {
   signals_.throwIfInterrupted();
   if (signals_.takeSuspend()) suspend();
+  if (signals_.takeContinue()) retake();
   if (state_ == State::kNotStarted && (startAtOnce || !videoIsBlank())) start();
   if (!screen_) return;
   if (signals_.takeResize()) screen_->resize();
@@ -117,7 +118,17 @@ void TerminalSession::suspend() {
   bool active = state_ == State::kActive;
   if (active) undo_.undoAll();
   signals_.stopProcess();
+  signals_.takeContinue();  // the continuation of this very stop
   if (active) takeTerminal();
+}
+
+// Continued after a stop the tool could not see coming (SIGSTOP): the shell may have put the
+// terminal in its own modes and written over the screen, so the terminal is taken afresh,
+// as after Ctrl+Z.
+void TerminalSession::retake() {
+  if (state_ != State::kActive) return;
+  undo_.undoAll();
+  takeTerminal();
 }
 
 // Unbuffered, unechoed keys; CR stays CR and Ctrl+S / Ctrl+Q reach the program; signals

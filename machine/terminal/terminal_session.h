@@ -10,9 +10,10 @@
 // terminal too, the keypad is put in its transmit mode so that the keys send what terminfo
 // names, the mouse is reported and the terminal is asked for the user's cursor shape); when
 // standard input is a terminal, its keys come unbuffered and unechoed, with Ctrl+C still
-// raising SIGINT. Ctrl+Z gives all of it back,
-// stops the process, and takes it again, drawing anew, when the process is continued.
-// `restore` gives it back for good; the terminal is never switched over again.
+// raising SIGINT. Ctrl+Z gives all of it back, stops the process, and takes it again,
+// drawing anew, when the process is continued; a stop from outside (SIGSTOP), which cannot be
+// seen coming, is followed by the same taking again. `restore` gives it back for good; the
+// terminal is never switched over again.
 //
 // Every poll and wait goes through the two hooks: the keyboard's (which switches over at
 // once) and the clock's. Each raises Interrupted for a stop signal, carries out a Ctrl+Z,
@@ -53,6 +54,7 @@ class TerminalSession {
   bool drawsScreen() const { return screenFd_ >= 0; }
   // Gives the terminal back now; safe to call more than once.
   void restore();
+  int firstStopSignal() const { return signals_.firstStopSignal(); }
   // Where the terminal's answer about the user's cursor shape is found.
   void readShapeReportFrom(TerminalScreen::ReportedShape reportedShape) {
     reportedShape_ = std::move(reportedShape);
@@ -79,6 +81,7 @@ class TerminalSession {
   void start();
   void takeTerminal();
   void suspend();
+  void retake();
   void enterKeyMode();
   void enterKeypadMode();
   void writeOut(const std::string& bytes) const;

@@ -15,6 +15,7 @@
 #include "delay/reprise.h"
 #include "machine/memory/memory_machine.h"
 #include "slowdown/dawdle.h"
+#include "tests/support/open_descriptors.h"
 #include "tests/support/tool_fixture.h"
 
 namespace tool_test {
@@ -86,6 +87,7 @@ class WholeRunFixture : public InTemporaryDirectory {
     m.fillScreenWithPattern();
     screenBefore = screenOf(m);
     Ending ending;
+    const std::size_t descriptorsBefore = OpenDescriptorCount();
     disturb(m);
     try {
       screen::ToolResult result = scenario.run(m);
@@ -96,6 +98,8 @@ class WholeRunFixture : public InTemporaryDirectory {
       settle();
       throw;
     }
+    EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore)
+        << scenario.name << ": every file the run opened is closed at its end";
     ending.screen = screenOf(m);
     if (exists("OUT.VOC")) ending.target = ReadFile("OUT.VOC");
     ending.files = Listing(directory.root());
