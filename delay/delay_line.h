@@ -77,9 +77,9 @@ template <class Lookup, class StopCheck>
 
 // The chunk loop built for each vector path, its lookups inlined into it.
 template <class StopCheck>
-[[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi")]] MixResult MixChunkAvx512(
+[[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi")]] MixResult MixChunkAvx512Vbmi(
     DelayLine& line, std::span<std::uint8_t> chunk, StopCheck& stopRequested) {
-  return MixChunkWith<Avx512Lookup>(line, chunk, stopRequested);
+  return MixChunkWith<Avx512VbmiLookup>(line, chunk, stopRequested);
 }
 
 template <class StopCheck>
@@ -97,8 +97,8 @@ template <class StopCheck>
 template <class StopCheck>
 MixResult MixChunk(DelayLine& line, std::span<std::uint8_t> chunk, StopCheck&& stopRequested) {
   switch (line.path) {
-    case MixPath::kAvx512:
-      return internal::MixChunkAvx512(line, chunk, stopRequested);
+    case MixPath::kAvx512Vbmi:
+      return internal::MixChunkAvx512Vbmi(line, chunk, stopRequested);
     case MixPath::kAvx2:
       return internal::MixChunkAvx2(line, chunk, stopRequested);
     case MixPath::kPortable:

@@ -1,10 +1,10 @@
 // The table lookups that mix a run of samples in place, one for each instruction set and
 // all giving the same bytes: sample x at place i becomes table[MixIndex(x, partners[i])].
-// The vector ones build the indices in 32-bit lanes and fetch the entries with one gather
-// (four bytes from each entry's place, the entry the lowest; the table's padding keeps the
-// last read inside it), then keep each lane's lowest byte. They are inline, so that a chunk
-// loop built for the same instruction set mixes between its stop-check calls without a
-// function call.
+// The AVX2 and AVX-512 ones build the indices in 32-bit lanes and fetch the entries with
+// one gather (four bytes from each entry's place, the entry the lowest; the table's
+// padding keeps the last read inside it), then keep each lane's lowest byte. They are
+// inline, so that a chunk loop built for the same instruction set mixes between its
+// stop-check calls without a function call.
 #pragma once
 
 #include <immintrin.h>
@@ -16,10 +16,25 @@
 
 namespace delay {
 
+// Sixteen samples a step: SSE2, which every x86-64 has, interleaves partners and samples
+// into the sixteen 16-bit table indices, and the entries are read one by one.
 struct PortableLookup {
+  static void step(const std::uint8_t* table, const std::uint8_t* partners,
+                   std::uint8_t* samples) {
+    alignas(16) std::uint16_t index[16];
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples));
+    __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(partners));
+    _mm_store_si128(reinterpret_cast<__m128i*>(index), _mm_unpacklo_epi8(p, x));
+    _mm_store_si128(reinterpret_cast<__m128i*>(index + 8), _mm_unpackhi_epi8(p, x));
+#pragma GCC unroll 16
+    for (std::size_t j = 0; j < 16; ++j) samples[j] = table[index[j]];
+  }
+
   static void mix(const std::uint8_t* table, const std::uint8_t* partners,
                   std::uint8_t* samples, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) samples[i] = table[MixIndex(samples[i], partners[i])];
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) step(table, partners + i, samples + i);
+    for (; i < count; ++i) samples[i] = table[MixIndex(samples[i], partners[i])];
   }
 };
 
@@ -55,11 +70,11 @@ struct Avx2Lookup {
   }
 };
 
-// Sixteen samples a step: one byte permute places each pair (p, x) in the two low bytes of
-// a 32-bit lane, which is its table index, and another gathers the entries' bytes back in
-// order. The last, shorter step runs with only its lanes switched on, so nothing past the
-// run is read or written.
-struct Avx512Lookup {
+// Sixteen samples a step: a byte permute places each pair (p, x) in the two low bytes of a
+// 32-bit lane, which is its table index, a gather fetches the entries, and another permute
+// packs their bytes back in order. The last, shorter step runs with only its lanes switched
+// on, so nothing past the run is read or written.
+struct Avx512VbmiLookup {
   [[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi")]] static __m512i bytes(
       const std::uint8_t* from, __mmask16 lanes) {
     return _mm512_castsi128_si512(_mm_maskz_loadu_epi8(lanes, from));
@@ -78,8 +93,8 @@ struct Avx512Lookup {
                                                    pairs, bytes(samples, lanes));
     __m512i mixed =
         _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), lanes, index, table, 1);
-    _mm_mask_storeu_epi8(samples, lanes,
-                         _mm512_castsi512_si128(_mm512_permutexvar_epi8(lowBytes, mixed)));
+    __m512i entries = _mm512_maskz_permutexvar_epi8(lanes, lowBytes, mixed);
+    _mm_mask_storeu_epi8(samples, lanes, _mm512_maskz_extracti32x4_epi32(0xF, entries, 0));
   }
 
   [[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi")]] static void mix(

@@ -10,13 +10,13 @@ bool RunsEverywhere() { return true; }
 
 bool RunsAvx2() { return __builtin_cpu_supports("avx2"); }
 
-bool RunsAvx512() {
+bool RunsAvx512Vbmi() {
   return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
          __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi");
 }
 
 constexpr MixPathEntry kPaths[] = {
-    {MixPath::kAvx512, "avx512", RunsAvx512, Avx512Lookup::mix},
+    {MixPath::kAvx512Vbmi, "avx512vbmi", RunsAvx512Vbmi, Avx512VbmiLookup::mix},
     {MixPath::kAvx2, "avx2", RunsAvx2, Avx2Lookup::mix},
     {MixPath::kPortable, "portable", RunsEverywhere, PortableLookup::mix},
 };

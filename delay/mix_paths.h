@@ -11,7 +11,7 @@
 
 namespace delay {
 
-enum class MixPath { kAvx512, kAvx2, kPortable };
+enum class MixPath { kAvx512Vbmi, kAvx2, kPortable };
 
 struct MixPathEntry {
   MixPath path;
