@@ -1,5 +1,5 @@
-// Making the line builds both formula tables once for the run's mixture factor and sizes
-// the block buffers, so chunks are mixed without allocating.
+// Making the line builds both formula tables once for the run's mixture factor, sizes the
+// block buffers, so chunks are mixed without allocating, and takes the fastest lookup path.
 #include "delay/delay_line.h"
 
 namespace delay {

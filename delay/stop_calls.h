@@ -32,7 +32,8 @@ void SkipCalls(StopCheck& stopRequested, std::size_t calls) {
 // One call for each index, in order, up to the first that reports a stop; gives the
 // number of calls that reported none.
 template <class StopCheck, std::size_t... call>
-[[gnu::always_inline]] inline std::size_t CallGroup(StopCheck& stopRequested, std::index_sequence<call...>) {
+[[gnu::always_inline]] inline std::size_t CallGroup(StopCheck& stopRequested,
+                                                    std::index_sequence<call...>) {
   std::size_t answered = sizeof...(call);
   (void)((stopRequested() ? (answered = call, true) : false) || ...);
   return answered;
@@ -56,7 +57,8 @@ struct CoveredSamples {
 // then up to one group made in order until one reports a stop. The samples covered end
 // with the one whose call reported the stop.
 template <class StopCheck>
-[[gnu::always_inline]] inline CoveredSamples NextCalls(StopCheck& stopRequested, std::size_t samples) {
+[[gnu::always_inline]] inline CoveredSamples NextCalls(StopCheck& stopRequested,
+                                                       std::size_t samples) {
   const std::size_t quiet = std::min(QuietCalls(stopRequested), samples);
   SkipCalls(stopRequested, quiet);
   const std::size_t group = std::min(kCallGroup, samples - quiet);
