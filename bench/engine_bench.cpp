@@ -1,8 +1,9 @@
 // Throughput of the two engines on the recorded speech of samples/SPEECH.VOC (11111 Hz):
 // the streaming time stretch is fed 10240-byte chunks the way a run feeds it (and also long
 // silence, which it must take in time proportional to its length), the delay line mixes
-// full chunks of 250 ms delays with a stop check after every sample. Bytes per second count
-// source bytes.
+// full chunks of 250 ms delays with a stop check after every sample, and each of its
+// lookup paths that this processor runs mixes a chunk alone. Bytes per second count source
+// bytes.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -10,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "delay/delay_line.h"
+#include "delay/mix_paths.h"
 #include "samples/sound_data.h"
 #include "slowdown/streaming_stretcher.h"
 #include "slowdown/time_stretch.h"
@@ -90,6 +92,31 @@ void BM_MixChunks(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kChunk));
 }
 BENCHMARK(BM_MixChunks);
+
+// The table lookups of one path alone: a chunk of speech mixed with the chunk before it,
+// without stop checks or block copies. The argument numbers the path in MixPaths().
+void BM_MixPath(benchmark::State& state) {
+  const delay::MixPathEntry& path = delay::MixPaths()[std::size_t(state.range(0))];
+  state.SetLabel(path.name);
+  if (!path.runsHere()) {
+    state.SkipWithError("this processor does not run the path");
+    return;
+  }
+  constexpr std::size_t kChunk = 7 * 2778;
+  const std::vector<std::uint8_t>& speech = Speech();
+  const delay::MixTable table = delay::MakeFullChunkTable(0.5f);
+  std::vector<std::uint8_t> chunk(kChunk);
+  std::size_t at = kChunk;
+  for (auto _ : state) {
+    if (at + kChunk > speech.size()) at = kChunk;
+    std::copy(speech.begin() + at, speech.begin() + at + kChunk, chunk.begin());
+    path.mix(table.data(), speech.data() + at - kChunk, chunk.data(), kChunk);
+    at += kChunk;
+    benchmark::DoNotOptimize(chunk.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kChunk));
+}
+BENCHMARK(BM_MixPath)->DenseRange(0, std::int64_t(delay::MixPaths().size()) - 1);
 
 // What a run pays once, before its first chunk: both 64 K-entry formula tables.
 void BM_MakeDelayLine(benchmark::State& state) {

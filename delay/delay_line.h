@@ -6,7 +6,6 @@
 // is the caller's callable.
 #pragma once
 
-#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "delay/mix_lookups.h"
+#include "delay/mix_paths.h"
 #include "delay/mix_table.h"
+#include "delay/stop_calls.h"
 
 namespace delay {
 
@@ -25,6 +27,7 @@ struct DelayLine {
   std::vector<std::uint8_t> blockCopy;     // the current block as it was, before mixing
   MixTable fullChunkTable;                 // both for the weight of the delayed sample
   MixTable finalPartTable;
+  MixPath path;                            // the lookups' instruction set: the fastest here
 };
 
 DelayLine MakeDelayLine(int delaySamples, float mixtureFactor);
@@ -33,54 +36,29 @@ enum class MixResult { kFinished, kAborted };
 
 namespace internal {
 
-// A stop check may also tell how many of its next calls will certainly report false
-// (`quietCalls()`) and take that many as made (`skipCalls(n)`); the mix then runs those
-// samples without calling it, with the same result. A plain callable has no quiet calls.
-template <class StopCheck>
-std::size_t QuietCalls(const StopCheck& stopRequested) {
-  if constexpr (requires { stopRequested.quietCalls(); }) {
-    return stopRequested.quietCalls();
-  } else {
-    return 0;
-  }
-}
-
-template <class StopCheck>
-void SkipCalls(StopCheck& stopRequested, std::size_t calls) {
-  if constexpr (requires { stopRequested.skipCalls(calls); }) stopRequested.skipCalls(calls);
-}
-
-// Mixes `block` with `partners` sample by sample, with the stop check after every mixed
-// sample; gives false as soon as it reports true.
-template <class StopCheck>
-bool MixBlock(const MixTable& table, const std::vector<std::uint8_t>& partners,
-              std::span<std::uint8_t> block, StopCheck& stopRequested) {
-  const std::uint8_t* entries = table.data();
-  const std::uint8_t* partner = partners.data();
-  std::uint8_t* sample = block.data();
-  std::size_t t = 0;
-  while (t < block.size()) {
-    std::size_t quiet = std::min(QuietCalls(stopRequested), block.size() - t);
-    for (std::size_t end = t + quiet; t < end; ++t) {
-      sample[t] = entries[MixIndex(sample[t], partner[t])];
-    }
-    SkipCalls(stopRequested, quiet);
-    if (t == block.size()) break;
-    sample[t] = entries[MixIndex(sample[t], partner[t])];
-    ++t;
-    if (stopRequested()) return false;
+// Mixes one block in place with `Lookup`, the calls for each stretch of samples made before
+// the stretch is mixed; on a stop, the samples up to and including the one whose call
+// reported it are mixed, the rest untouched. The check sees nothing of the chunk, so this
+// is the same as a call after every mixed sample. Gives false on a stop.
+template <class Lookup, class StopCheck>
+[[gnu::always_inline]] inline bool MixBlockWith(const DelayLine& line,
+                                                std::span<std::uint8_t> block,
+                                                StopCheck& stopRequested) {
+  std::size_t done = 0;
+  while (done < block.size()) {
+    CoveredSamples covered = NextCalls(stopRequested, block.size() - done);
+    Lookup::mix(line.fullChunkTable.data(), line.previousBlock.data() + done,
+                block.data() + done, covered.count);
+    if (covered.stopped) return false;
+    done += covered.count;
   }
   return true;
 }
 
-}  // namespace internal
-
-// Mixes chunk.size() / D whole blocks in place (chunk.size() must be a multiple of D; it may
-// be 0). `stopRequested` is called after every mixed sample and after every block; the first
-// call that reports true ends the call with kAborted, the rest of the chunk untouched. After
-// kAborted the line is not used again.
-template <class StopCheck>
-MixResult MixChunk(DelayLine& line, std::span<std::uint8_t> chunk, StopCheck&& stopRequested) {
+template <class Lookup, class StopCheck>
+[[gnu::always_inline]] inline MixResult MixChunkWith(DelayLine& line,
+                                                     std::span<std::uint8_t> chunk,
+                                                     StopCheck& stopRequested) {
   const std::size_t blockLength = static_cast<std::size_t>(line.delaySamples);
   assert(chunk.size() % blockLength == 0);
   for (std::size_t start = 0; start + blockLength <= chunk.size(); start += blockLength) {
@@ -88,13 +66,45 @@ MixResult MixChunk(DelayLine& line, std::span<std::uint8_t> chunk, StopCheck&& s
     line.blockCopy.assign(block.begin(), block.end());
     if (line.firstBlock) {
       line.firstBlock = false;
-    } else if (!internal::MixBlock(line.fullChunkTable, line.previousBlock, block, stopRequested)) {
+    } else if (!MixBlockWith<Lookup>(line, block, stopRequested)) {
       return MixResult::kAborted;
     }
     std::swap(line.previousBlock, line.blockCopy);
     if (stopRequested()) return MixResult::kAborted;
   }
   return MixResult::kFinished;
+}
+
+// The chunk loop built for each vector path, its lookups inlined into it.
+template <class StopCheck>
+[[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi")]] MixResult MixChunkAvx512Vbmi(
+    DelayLine& line, std::span<std::uint8_t> chunk, StopCheck& stopRequested) {
+  return MixChunkWith<Avx512VbmiLookup>(line, chunk, stopRequested);
+}
+
+template <class StopCheck>
+[[gnu::target("avx2")]] MixResult MixChunkAvx2(DelayLine& line, std::span<std::uint8_t> chunk,
+                                               StopCheck& stopRequested) {
+  return MixChunkWith<Avx2Lookup>(line, chunk, stopRequested);
+}
+
+}  // namespace internal
+
+// Mixes chunk.size() / D whole blocks in place (chunk.size() must be a multiple of D; it may
+// be 0), on the line's path. `stopRequested` is called after every mixed sample and after
+// every block; the first call that reports true ends the call with kAborted, the rest of
+// the chunk untouched. After kAborted the line is not used again.
+template <class StopCheck>
+MixResult MixChunk(DelayLine& line, std::span<std::uint8_t> chunk, StopCheck&& stopRequested) {
+  switch (line.path) {
+    case MixPath::kAvx512Vbmi:
+      return internal::MixChunkAvx512Vbmi(line, chunk, stopRequested);
+    case MixPath::kAvx2:
+      return internal::MixChunkAvx2(line, chunk, stopRequested);
+    case MixPath::kPortable:
+      break;
+  }
+  return internal::MixChunkWith<PortableLookup>(line, chunk, stopRequested);
 }
 
 // Mixes the part after the last full chunk with the first bytes of the previous block: only

@@ -10,6 +10,7 @@ namespace {
 constexpr float kFullChunkScale = 0.6f;
 constexpr double kFinalPartDivisor = 2.0;
 constexpr int kSampleValues = 256;
+static_assert(kSampleValues * kSampleValues == kMixTableEntries);
 
 std::uint8_t ClampMixed(std::int64_t mixed) {
   if (mixed > 255) mixed = 250;
@@ -20,7 +21,7 @@ std::uint8_t ClampMixed(std::int64_t mixed) {
 // Fills a table with the clamped, rounded `formula`(x + p * m) for every pair (x, p).
 template <class Formula>
 MixTable MakeTable(float mixtureFactor, Formula formula) {
-  MixTable table(kSampleValues * kSampleValues);
+  MixTable table(kMixTableEntries + kMixTablePadding);
   for (int x = 0; x < kSampleValues; ++x) {
     for (int p = 0; p < kSampleValues; ++p) {
       double sum = x + p * static_cast<double>(mixtureFactor);

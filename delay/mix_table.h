@@ -9,7 +9,11 @@
 
 namespace delay {
 
+// The entries, then three bytes of 0: the vector paths read four bytes from each entry's
+// place, and the padding keeps the read at the last entry inside the table.
 using MixTable = std::vector<std::uint8_t>;
+constexpr std::size_t kMixTableEntries = 256 * 256;
+constexpr std::size_t kMixTablePadding = 3;
 
 constexpr std::size_t MixIndex(std::uint8_t current, std::uint8_t partner) {
   return static_cast<std::size_t>(current) << 8 | partner;

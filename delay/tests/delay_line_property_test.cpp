@@ -1,17 +1,21 @@
-// Whole runs on random data and on a recorded buffer (samples/SPEECH.VOC) against a slow
-// reference written straight from the formulas, per sample in double: the first delay
-// comes out unchanged, the full chunks and the start of the final part are mixed with the
-// source sample one delay earlier, and how the data is split into chunks leaves no trace.
+// Every pair (sample, partner) for a table of mixtures, whole runs on random data and on a
+// recorded buffer (samples/SPEECH.VOC), each on every lookup path this processor runs,
+// against a slow reference written straight from the formulas, per sample in double: the
+// first delay comes out unchanged, the full chunks and the start of the final part are
+// mixed with the source sample one delay earlier, and how the data is split into chunks
+// leaves no trace.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
 #include <span>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "delay/delay_line.h"
+#include "delay/tests/paths_running_here.h"
 #include "samples/sound_data.h"
 
 namespace delay {
@@ -26,21 +30,30 @@ std::uint8_t ReferenceClamp(double value) {
   return static_cast<std::uint8_t>(rounded);
 }
 
+// Sample x mixed with partner p by the full-chunk formula or by the final-part formula.
+std::uint8_t ReferenceMix(std::uint8_t x, std::uint8_t p, float m, bool fullChunk) {
+  double weighted = x + p * static_cast<double>(m);
+  return ReferenceClamp(fullChunk ? weighted * static_cast<double>(0.6f) : weighted / 2.0);
+}
+
 // The output of a whole run: K full chunks of `chunkLength` bytes, then the final part.
 Bytes ReferenceRun(const Bytes& x, std::size_t d, std::size_t chunkLength, float m) {
   const std::size_t fullEnd = x.size() / chunkLength * chunkLength;
   const std::size_t finalEnd = std::min(x.size(), fullEnd + d);
   Bytes y = x;
-  for (std::size_t i = d; i < finalEnd; ++i) {
-    double weighted = x[i] + x[i - d] * static_cast<double>(m);
-    y[i] = ReferenceClamp(i < fullEnd ? weighted * static_cast<double>(0.6f) : weighted / 2.0);
-  }
+  for (std::size_t i = d; i < finalEnd; ++i) y[i] = ReferenceMix(x[i], x[i - d], m, i < fullEnd);
   return y;
 }
 
-// Runs the engine over `data` in chunks of `blocksPerChunk` delays, then the final part.
-Bytes EngineRun(Bytes data, std::size_t d, std::size_t blocksPerChunk, float m) {
+DelayLine LineOnPath(std::size_t d, float m, MixPath path) {
   DelayLine line = MakeDelayLine(static_cast<int>(d), m);
+  line.path = path;
+  return line;
+}
+
+// Runs the engine over `data` in chunks of `blocksPerChunk` delays, then the final part.
+Bytes EngineRun(Bytes data, std::size_t d, std::size_t blocksPerChunk, float m, MixPath path) {
+  DelayLine line = LineOnPath(d, m, path);
   const std::size_t chunkLength = d * blocksPerChunk;
   std::span<std::uint8_t> rest(data);
   while (rest.size() >= chunkLength) {
@@ -64,6 +77,64 @@ float RandomMixture(std::mt19937& random, int round) {
   return std::uniform_real_distribution<float>(0.0f, 4.0f)(random);
 }
 
+// The pairs (x, p) in pair order: x = i / 256 and p = i % 256 at place i.
+Bytes PairCurrents() {
+  Bytes currents(256 * 256);
+  for (std::size_t i = 0; i < currents.size(); ++i) currents[i] = std::uint8_t(i / 256);
+  return currents;
+}
+
+Bytes PairPartners() {
+  Bytes partners(256 * 256);
+  for (std::size_t i = 0; i < partners.size(); ++i) partners[i] = std::uint8_t(i % 256);
+  return partners;
+}
+
+Bytes ReferencePairs(float m, bool fullChunk) {
+  Bytes mixed(256 * 256);
+  for (std::size_t i = 0; i < mixed.size(); ++i) {
+    mixed[i] = ReferenceMix(std::uint8_t(i / 256), std::uint8_t(i % 256), m, fullChunk);
+  }
+  return mixed;
+}
+
+// The first pair whose mixed value differs from the reference, as text; empty when none.
+std::string FirstWrongPair(const Bytes& mixed, const Bytes& expected) {
+  auto [got, want] = std::mismatch(mixed.begin(), mixed.end(), expected.begin());
+  if (got == mixed.end()) return "";
+  std::size_t i = std::size_t(got - mixed.begin());
+  return "x " + std::to_string(i / 256) + " p " + std::to_string(i % 256) + ": " +
+         std::to_string(*got) + " instead of " + std::to_string(*want);
+}
+
+// Entries 0, 2, 30, 50, 100, 200, 250 and 9999; then mixtures next to ones that make sums
+// land on ties: of the final part's halves (m = 1, 0.5), and of sums whose 0.6 multiple
+// lies a hair above a half (x + p m = 7.5, 12.5, ... for m = 0.5, 1/6, 5/6).
+const float kMixtures[] = {0.0f, 0.02f, 0.3f, 0.5f, 1.0f, 2.0f, 2.5f, 99.99f,
+                           std::nextafter(0.5f, 0.0f), std::nextafter(0.5f, 1.0f),
+                           std::nextafter(1.0f, 0.0f), std::nextafter(1.0f, 2.0f),
+                           float(1.0 / 6), float(5.0 / 6)};
+
+// A line with a delay of 65536 keeps the first chunk, the partners, unmixed; the next
+// chunk, or the final part, mixes every pair once.
+TEST(DelayLineProperties, EveryPairMatchesTheFormulasOnEveryPath) {
+  const Bytes partners = PairPartners(), currents = PairCurrents();
+  for (float m : kMixtures) {
+    const Bytes fullChunk = ReferencePairs(m, true), finalPart = ReferencePairs(m, false);
+    for (const MixPathEntry& path : PathsRunningHere()) {
+      DelayLine line = LineOnPath(partners.size(), m, path.path);
+      Bytes first = partners;
+      ASSERT_EQ(MixChunk(line, first, [] { return false; }), MixResult::kFinished);
+      DelayLine finalLine = line;
+      Bytes chunk = currents, part = currents;
+      MixChunk(line, chunk, [] { return false; });
+      MixFinalPart(finalLine, part);
+      EXPECT_EQ(FirstWrongPair(chunk, fullChunk), "") << path.name << " full chunk, m " << m;
+      EXPECT_EQ(FirstWrongPair(part, finalPart), "") << path.name << " final part, m " << m;
+    }
+  }
+}
+
 TEST(DelayLineProperties, RandomRunsMatchTheReferenceForManyMixtures) {
   std::mt19937 random(7031);
   for (int round = 0; round < 300; ++round) {
@@ -73,9 +144,12 @@ TEST(DelayLineProperties, RandomRunsMatchTheReferenceForManyMixtures) {
     std::size_t finalLength = std::uniform_int_distribution<std::size_t>(0, d * blocks - 1)(random);
     float m = RandomMixture(random, round);
     Bytes source = RandomBytes(random, chunks * d * blocks + finalLength);
-    Bytes mixed = EngineRun(source, d, blocks, m);
-    ASSERT_EQ(mixed, ReferenceRun(source, d, d * blocks, m)) << "D " << d << " B " << blocks << " m " << m;
-    ASSERT_TRUE(std::equal(source.begin(), source.begin() + d, mixed.begin()));
+    const Bytes expected = ReferenceRun(source, d, d * blocks, m);
+    for (const MixPathEntry& path : PathsRunningHere()) {
+      Bytes mixed = EngineRun(source, d, blocks, m, path.path);
+      ASSERT_EQ(mixed, expected) << path.name << " D " << d << " B " << blocks << " m " << m;
+      ASSERT_TRUE(std::equal(source.begin(), source.begin() + d, mixed.begin()));
+    }
   }
 }
 
@@ -83,9 +157,12 @@ TEST(DelayLineProperties, ChunkBoundariesLeaveNoTrace) {
   std::mt19937 random(99);
   const std::size_t d = 37;
   const Bytes source = RandomBytes(random, 12 * d);
-  const Bytes oneChunk = EngineRun(source, d, 12, 0.75f);
-  for (std::size_t blocks : {1u, 2u, 3u, 4u, 6u}) {
-    EXPECT_EQ(EngineRun(source, d, blocks, 0.75f), oneChunk) << blocks << " blocks per chunk";
+  for (const MixPathEntry& path : PathsRunningHere()) {
+    const Bytes oneChunk = EngineRun(source, d, 12, 0.75f, path.path);
+    for (std::size_t blocks : {1u, 2u, 3u, 4u, 6u}) {
+      EXPECT_EQ(EngineRun(source, d, blocks, 0.75f, path.path), oneChunk)
+          << path.name << ", " << blocks << " blocks per chunk";
+    }
   }
 }
 
@@ -94,9 +171,12 @@ TEST(DelayLineProperties, RecordedSpeechMatchesTheReference) {
   const Bytes speech = samples::ReadSoundData(VOC_SAMPLES_DIR "/SPEECH.VOC");
   ASSERT_GT(speech.size(), 2u * 19446u);
   for (float m : {0.0f, 0.3f, 0.5f, 1.0f, 2.0f}) {
-    Bytes mixed = EngineRun(speech, 2778, 7, m);
-    EXPECT_EQ(mixed, ReferenceRun(speech, 2778, 19446, m)) << m;
-    EXPECT_TRUE(std::equal(speech.begin(), speech.begin() + 2778, mixed.begin()));
+    const Bytes expected = ReferenceRun(speech, 2778, 19446, m);
+    for (const MixPathEntry& path : PathsRunningHere()) {
+      Bytes mixed = EngineRun(speech, 2778, 7, m, path.path);
+      EXPECT_EQ(mixed, expected) << path.name << " " << m;
+      EXPECT_TRUE(std::equal(speech.begin(), speech.begin() + 2778, mixed.begin())) << path.name;
+    }
   }
 }
 

@@ -1,14 +1,18 @@
 // Chunk and final-part processing on small crafted data: where the stop check is called
-// and what an abort leaves, the run's unmixed first block, the carry of the last block
-// into the next chunk, and final parts shorter than, equal to and longer than one delay.
+// and what an abort leaves (also on every lookup path, for blocks shorter and longer than
+// the groups the calls are made in), the run's unmixed first block, the carry of the last
+// block into the next chunk, and final parts shorter than, equal to and longer than one
+// delay.
 #include <algorithm>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "delay/delay_line.h"
+#include "delay/tests/paths_running_here.h"
 
 namespace delay {
 namespace {
@@ -73,6 +77,74 @@ TEST_F(MixChunkStops, StopCheckComesAfterEverySampleAndBlockAndAbortsAtOnce) {
       EXPECT_EQ(MixChunk(quietLine, quietChunk, quiet), c.result) << c.stopAt << " " << window;
       EXPECT_EQ(quiet.calls, c.calls) << "stop at " << c.stopAt << ", window " << window;
       EXPECT_EQ(quietChunk, c.chunk) << "stop at " << c.stopAt << ", window " << window;
+    }
+  }
+}
+
+// A chunk of `blocks` blocks of `d` samples, all mixed (a one-block chunk came before), on
+// one path; `stopAt` numbers the stop check's calls from 1.
+class StopsOnEveryPath : public testing::Test {
+ protected:
+  void start(std::size_t d, std::size_t blocks, MixPath path) {
+    d_ = d;
+    std::mt19937 random(unsigned(d * 31 + blocks));
+    std::uniform_int_distribution<int> byte(0, 255);
+    Bytes leadIn(d);
+    for (auto& b : leadIn) b = std::uint8_t(byte(random));
+    source_.assign(d * blocks, 0);
+    for (auto& b : source_) b = std::uint8_t(byte(random));
+    line_ = MakeDelayLine(int(d), 0.7f);
+    line_.path = path;
+    MixChunk(line_, leadIn, [] { return false; });
+    unstopped_ = mixed(CountingStop{});
+  }
+
+  template <class Stop>
+  Bytes mixed(Stop stop) {
+    DelayLine line = line_;
+    Bytes chunk = source_;
+    result_ = MixChunk(line, chunk, stop);
+    calls_ = stop.calls;
+    return chunk;
+  }
+
+  // The unstopped run's samples up to the one whose call is `stopAt`, the source after it.
+  Bytes expectedAt(int stopAt) const {
+    std::size_t call = std::size_t(stopAt - 1), block = call / (d_ + 1);
+    std::size_t mixedSamples = block * d_ + std::min(call % (d_ + 1) + 1, d_);
+    Bytes expected = source_;
+    std::copy_n(unstopped_.begin(), mixedSamples, expected.begin());
+    return expected;
+  }
+
+  std::size_t d_ = 0;
+  DelayLine line_ = MakeDelayLine(1, 0.0f);
+  Bytes source_, unstopped_;
+  MixResult result_ = MixResult::kFinished;
+  int calls_ = 0;
+};
+
+TEST_F(StopsOnEveryPath, StopMixesExactlyTheSamplesCheckedBefore) {
+  const std::pair<std::size_t, std::size_t> geometries[] = {{1, 3}, {7, 2}, {64, 2}, {65, 3},
+                                                            {150, 2}};
+  for (const MixPathEntry& path : PathsRunningHere()) {
+    for (auto [d, blocks] : geometries) {
+      start(d, blocks, path.path);
+      const int total = int(blocks * (d + 1));
+      for (int stopAt : {1, 2, int(d), int(d) + 1, int(d) + 2, 63, 64, 65, 66, 129, total}) {
+        if (stopAt > total) continue;
+        SCOPED_TRACE(std::string(path.name) + " D " + std::to_string(d) + " stop at " +
+                     std::to_string(stopAt));
+        EXPECT_EQ(mixed(CountingStop{stopAt}), expectedAt(stopAt));
+        EXPECT_EQ(result_, MixResult::kAborted);
+        EXPECT_EQ(calls_, stopAt);
+        for (int window : {1, 40, 1000}) {
+          EXPECT_EQ(mixed(QuietStop{{stopAt}, window}), expectedAt(stopAt)) << window;
+          EXPECT_EQ(calls_, stopAt) << window;
+        }
+      }
+      EXPECT_EQ(mixed(QuietStop{{0}, 40}), unstopped_) << path.name;
+      EXPECT_EQ(calls_, total) << path.name;
     }
   }
 }
