@@ -57,6 +57,19 @@ TEST(SignalSchedule, RaisesTheSignalOnceAtTheScheduledPollOrWait) {
   EXPECT_EQ(m.signals.passed(), 5u);
 }
 
+// A wait nobody perceives takes no time but is still a wait: a signal ends it.
+TEST(SignalSchedule, AWaitThatTakesNoTimeWhereNobodyPerceivesItStillRaisesTheSignal) {
+  MemoryMachine m;
+  m.screenSeen = false;
+  m.speakerHeard = false;
+  m.signals.raiseAt(2, 15);
+  const std::uint32_t before = m.machine.clock.ticks();
+  m.machine.clock.sleepUntilNextTick();
+  EXPECT_EQ(m.machine.clock.ticks(), before + 1);
+  EXPECT_EQ(m.clock.now(), before);  // no time passed
+  EXPECT_THROW(m.machine.clock.sleepUntilNextTick(), Interrupted);
+}
+
 TEST(Keyboard, AStrideSkipsTheSourceOnEmptyPollsButNeverLosesKeys) {
   ScriptedInput input;
   input.addKey(CharKey('x'), 2);

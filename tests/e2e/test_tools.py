@@ -283,6 +283,27 @@ class TerminalTest(WorkingDirectory):
         pane.send_keys("Enter")
         pane.wait_for("EXIT=1")
 
+    def test_a_stop_from_outside_is_followed_by_the_terminal_taken_again(self):
+        # bash puts its own line mode back when a job stops; SIGSTOP gives the tool no
+        # chance to give the terminal back first, so it must take it again when continued.
+        pane = self.shell()
+        self.start(pane, f"sh -c 'echo $$ > tool.pid; exec {shlex.quote(DAWDLE)}'")
+        wait_for_golden(pane, "dawdle_form.txt")
+        with open(self.path("tool.pid")) as pid:
+            os.kill(int(pid.read()), signal.SIGSTOP)
+        pane.wait_for("Stopped")
+        pane.send_text("fg")
+        pane.send_keys("Enter")
+        wait_for_golden(pane, "dawdle_form.txt")  # drawn again
+        pane.send_text("speech.voc")  # each key reaches the field at once, unechoed
+        pane.wait_for("│SPEECH.VOC")
+        pane.send_keys("Escape")
+        # The stop ended the shell's command list; fg's status is the tool's.
+        pane.wait_display("#{alternate_on} #{mouse_button_flag}", "0 0")
+        pane.send_text("echo EXIT=$?")
+        pane.send_keys("Enter")
+        pane.wait_for("EXIT=1")
+
     def test_terminal_types_that_cannot_draw_are_refused_before_anything_happens(self):
         cases = [("TERM=dumb", "the terminal type TERM=dumb cannot address the cursor"),
                  ("TERM=no-such-terminal", "the terminal type TERM=no-such-terminal is not known"),
@@ -524,9 +545,11 @@ class SignalTest(WorkingDirectory):
         return process
 
     def test_signals_that_end_a_run_leave_no_target(self):
+        # Signals that arrive together are taken lowest number first, and the first one
+        # taken gives the status, also when the second one ends the tool at once.
         cases = [  # signals, whether they arrive together, the statuses they may end with
-            ([signal.SIGINT, signal.SIGTERM], True, {130, 143}),
-            ([signal.SIGHUP, signal.SIGUSR2], True, {129, 140}),
+            ([signal.SIGINT, signal.SIGTERM], True, {130}),
+            ([signal.SIGUSR2, signal.SIGHUP], True, {129}),
             ([signal.SIGINT, signal.SIGINT], False, {130}),
             ([signal.SIGHUP, signal.SIGHUP], False, {129}),
             ([signal.SIGUSR1], False, {138}),
@@ -559,16 +582,27 @@ class SignalTest(WorkingDirectory):
         self.assertGreater(os.path.getsize(self.path("OUT.VOC")), size)
 
     def test_a_write_past_the_file_size_limit_is_a_write_error(self):
-        def limit_files_to_a_megabyte():
-            resource.setrlimit(resource.RLIMIT_FSIZE, (1 << 20, 1 << 20))
-
+        # DAWDLE's long segment (no rising crossing for 100000 samples) reads its second copy
+        # back from the target: the limit falls among the first copy's last bytes, which are
+        # still waiting to be written when it is read back.
+        with open(self.path("SPEECH.VOC"), "rb") as speech:
+            recording = speech.read()
+        with open(self.path("QUIET.VOC"), "wb") as quiet:
+            quiet.write(recording[:32] + bytes([127]) * 100000 + recording[32:])
         self.sparse_recording("LONG.VOC", 4 << 20)
-        done = subprocess.run([REPRISE, "long.voc", "out.voc"], input=b"\r\r250\r30\r",
-                              capture_output=True, cwd=self.directory, timeout=60,
-                              preexec_fn=limit_files_to_a_megabyte)
-        self.assertEqual(done.returncode, 3, done.stderr)
-        self.assertIn(b"File too large", done.stderr)
-        self.assertFalse(os.path.exists(self.path("OUT.VOC")))
+        cases = [(REPRISE, "long.voc", b"\r\r250\r30\r", 1 << 20),
+                 (DAWDLE, "quiet.voc", b"", 62 << 10)]
+        for program, source, keys, limit in cases:
+            def limit_file_size(limit=limit):
+                resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+
+            done = subprocess.run([program, source, "out.voc"], input=keys,
+                                  capture_output=True, cwd=self.directory, timeout=60,
+                                  preexec_fn=limit_file_size)
+            self.assertEqual(done.returncode, 3, done.stderr)
+            self.assertTrue(done.stderr.endswith(b"Cannot write OUT.VOC: File too large\n"),
+                            done.stderr)
+            self.assertFalse(os.path.exists(self.path("OUT.VOC")))
 
 
 class NamesTest(WorkingDirectory):

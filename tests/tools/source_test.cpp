@@ -124,6 +124,41 @@ std::vector<std::string> RowTexts(MemoryMachine& m, const ToolRun& tool, int row
   return texts;
 }
 
+// Lengths and positions are 64-bit throughout: a source above 2 GiB (sparse, silent after its
+// first samples) shows its whole length and is read as any other, until ESC stops the run
+// well after it showed the length, and the target is kept.
+TEST_F(Sources, ASourceAbove2GiBShowsItsWholeLengthAndIsRead) {
+  const std::int64_t size = (std::int64_t(1) << 31) + 1000;
+  WriteFile("HUGE.VOC", Concat(tool_test::VocHeaderBytes(166), tool_test::Wave(30000)));
+  std::filesystem::resize_file("HUGE.VOC", std::uintmax_t(size));
+  struct Case {
+    int row;
+    const char* shown;
+    unsigned pollsToEscape;  // DAWDLE polls once a segment, REPRISE once a sample
+  };
+  const Case cases[] = {{slowdown::kFileLengthLabel.cell.row, "File Length:  2147484648", 400},
+                        {delay::kFileSizeLabel.cell.row, "File Size:  2147484648", 50000}};
+  for (std::size_t tool = 0; tool < std::size(kTools); ++tool) {
+    MemoryMachine m;
+    const Case& c = cases[tool];
+    bool stopped = false;
+    m.input.onPoll = [&] {
+      if (stopped || InteriorRow(m, kTools[tool].layout, c.row).find(c.shown) == std::string::npos) {
+        return;
+      }
+      m.input.addKey(machine::key::kEscape, m.input.polls() + c.pollsToEscape);
+      m.input.addKey(machine::CharKey('y'));
+      stopped = true;
+    };
+    EXPECT_EQ(kTools[tool].run(m, {"huge.voc", "out.voc"}).exitStatus, 0) << kTools[tool].name;
+    EXPECT_TRUE(stopped) << kTools[tool].name;
+    Bytes target = ReadFile("OUT.VOC");
+    EXPECT_GT(target.size(), 10000u) << kTools[tool].name;
+    EXPECT_EQ(tool_test::BlockLength(target), target.size() - 31) << kTools[tool].name;
+    std::filesystem::remove("OUT.VOC");
+  }
+}
+
 // "File Length" and "File Size" show the file's length, block headers included; DAWDLE's
 // "Bytes Read" counts the headers it has passed, REPRISE's "Completed" only the sound.
 TEST_F(Sources, TheStatusLinesOfASourceWithContinuationBlocks) {
