@@ -14,6 +14,7 @@
 #include "frame/file_layer.h"
 #include "frame/round_half_even.h"
 #include "frame/sound_stream.h"
+#include "frame/sound_writer.h"
 #include "screen/number_text.h"
 
 namespace delay {
@@ -30,7 +31,8 @@ class DelayRun {
       : s_(session), escapePressed_(session.beginEscapeChecks()), parameters_(parameters),
         geometry_(geometry),
         line_(MakeDelayLine(int(geometry.delaySamples), parameters.mixtureFactor)),
-        sound_(session.files.source.get(), frame::FirstBlockLength(header)) {}
+        sound_(session.files.source.get(), frame::FirstBlockLength(header)),
+        output_(session.files.target.handle()) {}
 
   screen::RunOutcome run(const frame::VocHeader& header);
 
@@ -48,6 +50,7 @@ class DelayRun {
   ChunkGeometry geometry_;
   DelayLine line_;
   frame::SoundStream sound_;
+  frame::SoundWriter output_;
   std::int64_t completedBytes_ = frame::kHeaderLength;
   screen::RunOutcome outcome_;
 };
@@ -111,7 +114,7 @@ bool DelayRun::transfer(std::span<std::uint8_t> chunk) {
     outcome_.aborted = true;
     return true;
   }
-  if (!frame::FileWrite(s_.files.target.handle(), chunk)) return false;
+  if (!output_.write(chunk)) return false;
   completedBytes_ += std::int64_t(chunk.size());
   showCompleted();
   return true;
@@ -120,7 +123,7 @@ bool DelayRun::transfer(std::span<std::uint8_t> chunk) {
 bool DelayRun::finalPart(std::span<std::uint8_t> part) {
   if (part.empty()) return true;
   MixFinalPart(line_, part);
-  return frame::FileWrite(s_.files.target.handle(), part);
+  return output_.write(part);
 }
 
 bool DelayRun::fail(const std::string& verb, const std::string& name) {

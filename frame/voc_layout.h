@@ -44,10 +44,10 @@ std::int32_t SampleRateOf(const VocHeader& header);
 bool WriteVocHeader(FileHandle target, const VocHeader& header);
 // The terminator block: a single byte 0 after the last sample.
 bool WriteTerminator(FileHandle target);
-// Writes the target's first block's length (file length - 31) into bytes 27..29, through
-// its handle, which stays open. A target whose samples do not fit one block is laid out as
-// the first block, filled to the 24-bit limit, followed by continuation blocks (type 2) that
-// hold the rest.
+// Writes the lengths of a target laid out by SoundWriter and ended by the terminator, through
+// its handle, which stays open: the first block's (samples + 2, or the 24-bit limit when
+// continuation blocks follow) into bytes 27..29, and a last continuation block's that is not
+// full.
 bool PatchBlockLength(FileHandle target);
 
 }  // namespace frame

@@ -28,7 +28,7 @@ class SlowDownRun {
               std::int32_t sampleRate)
       : s_(session), sampleRate_(sampleRate),
         sound_(session.files.source.get(), frame::FirstBlockLength(header)),
-        sink_(session.files.target.handle(), frame::kHeaderLength),
+        sink_(session.files.target.handle()),
         stretcher_(NominalLength(sampleRate), sink_, session.beginEscapeChecks()) {}
 
   screen::RunOutcome run(const frame::VocHeader& header);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "frame/sound_writer.h"
 #include "frame/tests/file_helpers.h"
 
 namespace frame {
@@ -89,11 +90,12 @@ class Targets : public VocFiles {
     FileCreate(name);
     FileHandle target = FileOpen(name);
     EXPECT_TRUE(WriteVocHeader(target, header));
+    SoundWriter sound(target);
     ByteBuffer chunk;
     for (std::int64_t written = 0; written < samples; written += std::int64_t(chunk.size())) {
       chunk.resize(std::size_t(std::min<std::int64_t>(1 << 20, samples - written)));
       for (std::size_t i = 0; i < chunk.size(); ++i) chunk[i] = SampleAt(written + std::int64_t(i));
-      FileWrite(target, chunk);
+      EXPECT_TRUE(sound.write(chunk));
     }
     EXPECT_TRUE(WriteTerminator(target));
     EXPECT_TRUE(FileFlush(target));

@@ -33,6 +33,12 @@ ToolProfile WithRun(const ToolProfile& tool, ToolRun run) {
   return profile;
 }
 
+// What a run of no samples writes: the header record and the terminator.
+void WriteEmptyTarget(ToolSession& session, const frame::VocHeader& header) {
+  frame::WriteVocHeader(session.files.target.handle(), header);
+  frame::WriteTerminator(session.files.target.handle());
+}
+
 class MainSequence : public tool_test::InTemporaryDirectory {
  protected:
   void SetUp() override {
@@ -178,7 +184,7 @@ TEST_F(MainSequence, OnlyErrorsComeWithAReason) {
     machine::MemoryMachine local;
     local.input.addKeys(c.keys);
     const ToolRun run = [&](ToolSession& session, const frame::VocHeader& header, std::int32_t) {
-      frame::WriteVocHeader(session.files.target.handle(), header);
+      WriteEmptyTarget(session, header);
       return c.outcome;
     };
     ToolResult result = RunTool(local.machine, WithRun(kDawdle, run), c.commandText);
@@ -253,8 +259,9 @@ TEST_F(MainSequence, TheTargetIsMarkedUnfinishedFromItsCreationUntilEveryEnding)
     machine::MemoryMachine local;
     if (c.keepAnswer) local.input.addKey(machine::CharKey(c.keepAnswer));
     bool markedDuringRun = false;
-    const ToolRun run = [&](ToolSession&, const frame::VocHeader&, std::int32_t) {
+    const ToolRun run = [&](ToolSession& session, const frame::VocHeader& header, std::int32_t) {
       markedDuringRun = std::filesystem::equivalent(machine::UnfinishedFile(), "OUT.VOC");
+      WriteEmptyTarget(session, header);
       return c.run();
     };
     ToolResult result = RunTool(local.machine, WithRun(kDawdle, run), {"song.voc", "out.voc"});

@@ -12,6 +12,8 @@
 #include "slowdown/time_stretch.h"
 #include "screen/file_name_form.h"
 #include "slowdown/dawdle_layout.h"
+#include "frame/block_layout.h"
+#include "tests/support/long_target_model.h"
 #include "tests/support/ordinary_user.h"
 #include "tests/support/tool_fixture.h"
 
@@ -72,7 +74,7 @@ class DawdleRun : public tool_test::InTemporaryDirectory {
   // bytes read on: every refill shows them before its first cut.
   void escapeWhen(std::function<bool(std::int64_t, std::int64_t)> when) {
     m.input.onPoll = [this, when] {
-      std::string shown = ShownBytesRead(m, 8);
+      std::string shown = ShownBytesRead(m, 10);
       if (escapeCheck != 0 || shown.find_first_not_of(' ') == std::string::npos) {
         return;
       }
@@ -320,6 +322,40 @@ TEST_F(DawdleRun, EscapeInsideALongSilenceKeepsOnlyTheSegmentsBeforeIt) {
   EXPECT_LT(kept.size(), 6000u);  // and nothing of the silence
   EXPECT_EQ(tool_test::BlockLength(target), target.size() - 31);
   EXPECT_EQ(target.back(), 0);
+}
+
+// A target above 16 MB is laid out in one pass: a long segment whose first copy crosses the
+// end of the first block has its second copy read back from across the continuation header,
+// and a stop inside that segment cuts back to before it (and before the header); both
+// targets are the reference chunk loop's output laid out as the plain model lays it.
+class LongDawdleTarget : public DawdleRun {
+ protected:
+  void SetUp() override {
+    DawdleRun::SetUp();
+    WriteFile("SONG.VOC", tool_test::Concat(header, sound));
+  }
+  // Runs the tool; its target must be the model's, stopped where the run was stopped.
+  void expectTheModelsTarget() {
+    ASSERT_EQ(run({"song.voc", "out.voc"}).exitStatus, 0);
+    testing::StopAtCheck stop{escapeCheck};  // 0: never
+    const Bytes output = Designed(sound, kTc11111, stop.check());
+    EXPECT_GT(output.size(), std::size_t(frame::kFirstBlockSamples) - 600000);
+    EXPECT_TRUE(ReadFile("OUT.VOC") == tool_test::LongTargetModel(header, output));
+  }
+  // About 16.6 MB of output before the long segment, just short of the first block's end.
+  const Bytes sound = tool_test::Concat(tool_test::Concat(Wave(9900000), Bytes(400000, 127)),
+                                        Wave(30000));
+  const Bytes header = VocHeaderBytes(kTc11111);
+};
+
+TEST_F(LongDawdleTarget, ALongSegmentAcrossTheFirstBlocksEndIsReadBackAcrossItsHeader) {
+  expectTheModelsTarget();
+}
+
+TEST_F(LongDawdleTarget, AStopInsideTheLongSegmentCutsBackToBeforeIt) {
+  escapeWhen([](std::int64_t, std::int64_t bytesRead) { return bytesRead > 32 + 10200000; });
+  expectTheModelsTarget();
+  EXPECT_GT(escapeCheck, 0);
 }
 
 // A keyboard that asks for input only every 16384 polls, as on a terminal, still looks once

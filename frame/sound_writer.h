@@ -1,0 +1,34 @@
+// A target's sound data written in one pass: the samples go out in order, and the header of
+// each continuation block (see block_layout.h) goes out into the stream just before the
+// block's first sample, with the length of a full block; only the first block's length and
+// a last block that is not full are left for the length patch. Samples written before can be
+// read back by their index, across the headers, and the data can be cut back to fewer
+// samples. The header record is written before, the terminator after, by voc_layout.h.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "frame/file_layer.h"
+
+namespace frame {
+
+class SoundWriter {
+ public:
+  // The target's position is just after its header record, where sample 0 goes.
+  explicit SoundWriter(FileHandle target) : target_(target) {}
+
+  // Appends the samples; false (with the reason recorded) when they could not be written.
+  bool write(std::span<const std::uint8_t> samples);
+  // Reads the samples from index `from` on into `samples`; false when they cannot all be read.
+  bool readBack(std::int64_t from, std::span<std::uint8_t> samples);
+  // Cuts the data back to its first `samples` samples, if more were written.
+  bool cutBackTo(std::int64_t samples);
+  std::int64_t samples() const { return samples_; }
+
+ private:
+  FileHandle target_;
+  std::int64_t samples_ = 0;
+};
+
+}  // namespace frame

@@ -1,0 +1,133 @@
+// The one-pass writer of a target's sound data and the length patch after it: whatever the
+// pieces written, wherever the data is cut back and however it continues, the target is the
+// one the plain model lays out (tests/support/long_target_model.h), across one and two 16 MB
+// block boundaries; samples read back across a block header are the ones written.
+#include "frame/sound_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "frame/block_layout.h"
+#include "frame/target_file.h"
+#include "tests/support/long_target_model.h"
+#include "tests/support/tool_fixture.h"
+
+namespace frame {
+namespace {
+
+using tool_test::Bytes;
+
+constexpr std::int64_t kFirst = kFirstBlockSamples;
+constexpr std::int64_t kBlock = kMaxBlockLength;
+
+// Samples that differ from their neighbours, so that a misplaced byte shows.
+Bytes Samples(std::int64_t count, unsigned seed) {
+  Bytes samples(static_cast<std::size_t>(count));
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    samples[i] = std::uint8_t(((i + seed) * 2654435761u) >> 13);
+  }
+  return samples;
+}
+
+TEST(BlockLayout, SamplesAndFileOffsetsCorrespondAtEveryBoundary) {
+  for (std::int64_t samples : {std::int64_t(0), std::int64_t(1), kFirst - 1, kFirst, kFirst + 1,
+                               kFirst + kBlock - 1, kFirst + kBlock, kFirst + kBlock + 1,
+                               kFirst + 5 * kBlock + 17}) {
+    const std::int64_t soundData = EndOfSamples(samples) - kHeaderLength;
+    EXPECT_EQ(SamplesInSoundData(soundData), samples) << samples;
+    if (samples > 0) {
+      EXPECT_EQ(OffsetOfSample(samples - 1), EndOfSamples(samples) - 1) << samples;
+    }
+  }
+  EXPECT_EQ(OffsetOfSample(kFirst), kHeaderLength + kFirst + kBlockHeaderLength);
+  EXPECT_EQ(OffsetOfBlockHeader(2), kHeaderLength + kFirst + kBlock + kBlockHeaderLength);
+  // A header with no sample behind it is no layout of any number of samples.
+  for (std::int64_t headerOnly = 1; headerOnly <= kBlockHeaderLength; ++headerOnly) {
+    EXPECT_EQ(SamplesInSoundData(kFirst + headerOnly), -1) << headerOnly;
+    EXPECT_EQ(SamplesInSoundData(kFirst + kBlock + kBlockHeaderLength + headerOnly), -1);
+  }
+}
+
+class SoundWriting : public tool_test::InTemporaryDirectory {
+ protected:
+  void SetUp() override {
+    InTemporaryDirectory::SetUp();
+    tool_test::WriteFile("SONG.VOC", header);
+  }
+  // A new target in place of the last one, its header record written.
+  void startTarget() {
+    target = PrepareTarget("song.voc", "OUT.VOC");
+    ASSERT_TRUE(target);
+    ASSERT_TRUE(FileWrite(target.handle(), header));
+  }
+  // Writes the samples in pieces of random sizes up to `largest`.
+  void writeInPieces(SoundWriter& writer, const Bytes& samples, std::size_t largest,
+                     unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<std::size_t> size(1, largest);
+    for (std::size_t done = 0; done < samples.size();) {
+      std::size_t piece = std::min(size(random), samples.size() - done);
+      ASSERT_TRUE(writer.write(std::span(samples).subspan(done, piece)));
+      done += piece;
+    }
+  }
+  // The terminator and the patch, as the tools end a kept target; gives the file.
+  Bytes finish() {
+    EXPECT_TRUE(FileWrite(target.handle(), ByteBuffer{0}));
+    EXPECT_TRUE(PatchBlockLength(target.handle()));
+    EXPECT_TRUE(target.keep());
+    return tool_test::ReadFile("OUT.VOC");
+  }
+
+  const Bytes header = tool_test::VocHeaderBytes(166, 0, 0xABCDEF);
+  TargetFile target;
+};
+
+TEST_F(SoundWriting, ATargetAcrossOneOrTwoBlockBoundariesIsTheModelsLayout) {
+  for (std::int64_t count : {kFirst - 1, kFirst, kFirst + 1, kFirst + kBlock,
+                             kFirst + kBlock + 1, kFirst + 2 * kBlock + 3}) {
+    startTarget();
+    const Bytes samples = Samples(count, unsigned(count));
+    SoundWriter writer(target.handle());
+    writeInPieces(writer, samples, 1 << 20, 1);
+    EXPECT_EQ(writer.samples(), count);
+    EXPECT_TRUE(finish() == tool_test::LongTargetModel(header, samples)) << count;
+  }
+}
+
+// A run stopped by ESC keeps what was written whole: the data is cut back (just before, at,
+// or just after a boundary, so that a header written too early goes) and the target kept,
+// or, in DAWDLE, written on from there.
+TEST_F(SoundWriting, DataCutBackAroundABoundaryAndWrittenOnIsTheModelsLayout) {
+  for (std::int64_t cut : {kFirst - 1, kFirst, kFirst + 1, kFirst + kBlock}) {
+    for (std::int64_t more : {0, 1, 5000}) {
+      startTarget();
+      const Bytes samples = Samples(cut + 1000, unsigned(cut));
+      const Bytes after = Samples(more, unsigned(more) + 7);
+      SoundWriter writer(target.handle());
+      writeInPieces(writer, samples, 300000, 2);
+      ASSERT_TRUE(writer.cutBackTo(cut));
+      ASSERT_TRUE(writer.write(after));
+      Bytes kept(samples.begin(), samples.begin() + cut);
+      kept.insert(kept.end(), after.begin(), after.end());
+      EXPECT_TRUE(finish() == tool_test::LongTargetModel(header, kept))
+          << "cut at " << cut << ", " << more << " more";
+    }
+  }
+}
+
+TEST_F(SoundWriting, SamplesReadBackAcrossABlockHeaderAreTheOnesWritten) {
+  startTarget();
+  const Bytes samples = Samples(kFirst + kBlock + 10, 3);
+  SoundWriter writer(target.handle());
+  writeInPieces(writer, samples, 1 << 20, 3);
+  for (std::int64_t from : {kFirst - 5, kFirst, kFirst + kBlock - 3}) {
+    Bytes back(8);
+    ASSERT_TRUE(writer.readBack(from, back)) << from;
+    EXPECT_TRUE(std::equal(back.begin(), back.end(), samples.begin() + from)) << from;
+  }
+}
+
+}  // namespace
+}  // namespace frame
