@@ -56,7 +56,7 @@ bool PatchLengths(int descriptor, std::int64_t samples) {
 bool PatchBlockLength(FileHandle target) {
   ClearFailure();
   OpenFile* file = FindOpenFile(target);
-  if (!file || !FlushPending(*file)) return false;
+  if (!file || !file->buffer.flush()) return false;
   struct stat status;
   if (GatedCall(fstat, file->descriptor, &status) != 0) {
     RecordSystemError(errno);

@@ -18,7 +18,7 @@ namespace {
 // recorded) when the handle is bad or the writes were lost, which is then the failure.
 OpenFile* FlushedFile(FileHandle handle) {
   OpenFile* file = FindOpenFile(handle);
-  return file && FlushPending(*file) ? file : nullptr;
+  return file && file->buffer.flush() ? file : nullptr;
 }
 
 // Reads into the span until it is full or the file ends, `readSome(descriptor, destination,
@@ -79,11 +79,7 @@ bool FileWrite(FileHandle handle, std::span<const std::uint8_t> bytes) {
     RecordSystemError(EBADF);
     return false;
   }
-  if (file->pending.size() + bytes.size() > kWriteBufferSize && !FlushPending(*file)) return false;
-  if (bytes.size() >= kWriteBufferSize) return WriteAllBytes(file->descriptor, bytes);
-  if (file->pending.capacity() < kWriteBufferSize) file->pending.reserve(kWriteBufferSize);
-  file->pending.insert(file->pending.end(), bytes.begin(), bytes.end());
-  return true;
+  return file->buffer.append(bytes);
 }
 
 bool FileWrite(FileHandle handle, const ByteBuffer& buffer) {
@@ -93,7 +89,7 @@ bool FileWrite(FileHandle handle, const ByteBuffer& buffer) {
 bool FileFlush(FileHandle handle) {
   ClearFailure();
   OpenFile* file = FindOpenFile(handle);
-  return file && FlushPending(*file);
+  return file && file->buffer.flush();
 }
 
 std::int64_t FileLength(FileHandle handle) {
@@ -113,7 +109,7 @@ std::int64_t FileLength(FileHandle handle) {
 bool FileTruncate(FileHandle handle, std::int64_t length) {
   ClearFailure();
   OpenFile* file = FindOpenFile(handle);
-  if (!file || !FlushPending(*file)) return false;
+  if (!file || !file->buffer.flush()) return false;
   if (GatedCall(ftruncate, file->descriptor, off_t(length)) != 0 ||
       GatedCall(lseek, file->descriptor, off_t(length), SEEK_SET) != off_t(length)) {
     RecordSystemError(errno);
@@ -127,14 +123,16 @@ void FileClose(FileHandle handle) {
   ClearFailure();
   OpenFile* file = FindOpenFile(handle);  // the standard devices 0..4 are never in the table
   if (!file) return;
-  bool flushed = FlushPending(*file);
+  bool flushed = file->buffer.flush();
   if (GatedClose(file->descriptor) != 0 && flushed) RecordSystemError(errno);
   RemoveOpenFile(handle);
 }
 
 void FileAbandon(FileHandle handle) noexcept {
   if (!HandleInUse(handle)) return;
-  close(FindOpenFile(handle)->descriptor);
+  OpenFile* file = FindOpenFile(handle);
+  file->buffer.abandon();
+  close(file->descriptor);
   RemoveOpenFile(handle);
 }
 

@@ -4,12 +4,10 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <limits>
 #include <memory>
 
 #include "frame/failure_reason.h"
-#include "frame/fault_injection.h"
 
 namespace frame {
 namespace {
@@ -38,7 +36,7 @@ FileHandle AddOpenFile(int descriptor, bool writable) {
       close(descriptor);
       return kNoHandle;
     }
-    Slots()[slot] = std::make_unique<OpenFile>(OpenFile{descriptor, writable, {}});
+    Slots()[slot] = std::make_unique<OpenFile>(descriptor, writable);
     return FileHandle(slot + kFirstFileHandle);
   } catch (...) {
     close(descriptor);
@@ -60,26 +58,6 @@ OpenFile* FindOpenFile(FileHandle handle) {
 
 void RemoveOpenFile(FileHandle handle) noexcept {
   Slots()[std::size_t(handle - kFirstFileHandle)].reset();
-}
-
-bool WriteAllBytes(int descriptor, std::span<const std::uint8_t> bytes) {
-  while (!bytes.empty()) {
-    ssize_t written = GatedCall(write, descriptor, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      if (written < 0) RecordSystemError(errno);
-      else RecordFailure("disk full");
-      return false;
-    }
-    bytes = bytes.subspan(std::size_t(written));
-  }
-  return true;
-}
-
-bool FlushPending(OpenFile& file) {
-  bool complete = WriteAllBytes(file.descriptor, file.pending);
-  file.pending.clear();
-  return complete;
 }
 
 }  // namespace frame

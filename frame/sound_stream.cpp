@@ -1,6 +1,7 @@
-// The stream reads the source in pieces of 64 KiB into a buffer of its own and finds the
-// block headers there; a header that straddles two pieces is moved to the front of the
-// buffer before the next piece is read behind it.
+// The stream reads the source (read ahead, see read_ahead.h) straight into the caller's
+// samples while they lie inside a block; at a block's end it reads pieces of 64 KiB into a
+// buffer of its own and finds the block headers there, a header that straddles two pieces
+// moved to the front of the buffer before the next piece is read behind it.
 #include "frame/sound_stream.h"
 
 #include <algorithm>
@@ -22,27 +23,43 @@ std::int64_t FirstBlockEnd(std::int64_t firstBlockLength) {
 }  // namespace
 
 SoundStream::SoundStream(FileHandle source, std::int64_t firstBlockLength)
-    : source_(source), buffer_(kPieceSize), position_(kHeaderLength),
+    : source_(std::make_unique<ReadAhead>(source, kHeaderLength)), buffer_(kPieceSize),
+      position_(kHeaderLength),
       blockEnd_(FirstBlockEnd(firstBlockLength)) {}
 
 std::int64_t SoundStream::read(std::span<std::uint8_t> samples) {
   std::size_t delivered = 0;
   while (delivered < samples.size()) {
-    if (position_ == blockEnd_ && !examineBlockEnd()) return -1;
-    if (buffered() == 0) {
-      std::int64_t got = refill();
-      if (got < 0) return -1;
-      if (got == 0) break;
+    while (position_ == blockEnd_) {  // an empty continuation block is passed at once
+      if (!examineBlockEnd()) return -1;
     }
-    std::size_t take = std::min(samples.size() - delivered, buffered());
-    if (blockEnd_ != kNoBlockEnd) take = std::min(take, std::size_t(blockEnd_ - position_));
-    std::copy_n(buffer_.begin() + std::ptrdiff_t(begin_), take,
-                samples.begin() + std::ptrdiff_t(delivered));
-    begin_ += take;
-    position_ += std::int64_t(take);
-    delivered += take;
+    std::int64_t got = buffered() > 0 ? takeBuffered(samples.subspan(delivered))
+                                      : readDirectly(samples.subspan(delivered));
+    if (got < 0) return -1;
+    if (got == 0) break;
+    position_ += got;
+    delivered += std::size_t(got);
   }
   return std::int64_t(delivered);
+}
+
+// The most of `samples` that lie in the current block.
+std::span<std::uint8_t> SoundStream::inBlock(std::span<std::uint8_t> samples) const {
+  if (blockEnd_ == kNoBlockEnd) return samples;
+  return samples.first(std::min(samples.size(), std::size_t(blockEnd_ - position_)));
+}
+
+std::int64_t SoundStream::takeBuffered(std::span<std::uint8_t> samples) {
+  std::span<std::uint8_t> taken = inBlock(samples).first(
+      std::min(inBlock(samples).size(), buffered()));
+  std::copy_n(buffer_.begin() + std::ptrdiff_t(begin_), taken.size(), taken.begin());
+  begin_ += taken.size();
+  return std::int64_t(taken.size());
+}
+
+// With nothing buffered, sound that lies inside the block goes straight to the caller.
+std::int64_t SoundStream::readDirectly(std::span<std::uint8_t> samples) {
+  return source_->read(inBlock(samples));
 }
 
 // At the end of a block: a continuation header is passed and its data becomes the current
@@ -76,7 +93,7 @@ std::int64_t SoundStream::refill() {
             buffer_.begin());
   end_ = buffered();
   begin_ = 0;
-  std::int32_t got = FileRead(source_, std::span<std::uint8_t>(buffer_).subspan(end_));
+  std::int64_t got = source_->read(std::span<std::uint8_t>(buffer_).subspan(end_));
   if (got > 0) end_ += std::size_t(got);
   return got;
 }

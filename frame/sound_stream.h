@@ -11,16 +11,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "frame/file_layer.h"
+#include "frame/read_ahead.h"
 
 namespace frame {
 
 class SoundStream {
  public:
-  // `source` stands just after the 32-byte header record; `firstBlockLength` is the length
-  // field of that record.
+  // The sound is read from `source` after its 32-byte header record; `firstBlockLength` is
+  // the length field of that record.
   SoundStream(FileHandle source, std::int64_t firstBlockLength);
 
   // Fills `samples` with the next sound bytes and gives how many it delivered: fewer than
@@ -32,11 +34,14 @@ class SoundStream {
 
  private:
   std::size_t buffered() const { return end_ - begin_; }
+  std::span<std::uint8_t> inBlock(std::span<std::uint8_t> samples) const;
+  std::int64_t takeBuffered(std::span<std::uint8_t> samples);
+  std::int64_t readDirectly(std::span<std::uint8_t> samples);
   bool examineBlockEnd();
   bool bufferAtLeast(std::size_t count);
   std::int64_t refill();
 
-  FileHandle source_;
+  std::unique_ptr<ReadAhead> source_;
   ByteBuffer buffer_;
   std::size_t begin_ = 0;  // the unconsumed bytes are buffer_[begin_, end_)
   std::size_t end_ = 0;

@@ -10,6 +10,7 @@
 
 #include "frame/fault_injection.h"
 #include "frame/file_layer.h"
+#include "frame/write_buffer.h"
 #include "frame/tests/file_helpers.h"
 #include "tests/support/tool_fixture.h"
 
@@ -461,10 +462,13 @@ class FullDisk : public Files {
   std::unique_ptr<tool_test::FileSizeLimit> limit_;
 };
 
-TEST_F(FullDisk, AFailedFlushIsReportedByTheWriteThatTriggersIt) {
+// A full buffer may be written behind, on a thread of its own: its failure is reported by
+// the write that hands over the next one.
+TEST_F(FullDisk, AFailedFlushIsReportedByALaterWrite) {
   FileCreate("target");
   FileHandle handle = FileOpen("target");
-  EXPECT_FALSE(writeSegments(handle, 3 * kLimit));
+  EXPECT_FALSE(writeSegments(handle, 3 * kWriteBufferSize));
+  EXPECT_EQ(LastFailureReason(), "File too large");
   FileClose(handle);
 }
 

@@ -1,11 +1,13 @@
 // Stretched segments against worked values: the plain double copy up to 98 samples, the
 // layout of the output around the cross-fade, constant segments, and the mixed samples at
 // the ramp's ends, where the single-precision factor walk decides the rounding.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "slowdown/cross_fade.h"
 #include "slowdown/time_stretch.h"
 
 namespace slowdown {
@@ -123,6 +125,30 @@ TEST_F(StretchFixture, LongSegmentIsStretchedWhole) {
   EXPECT_EQ(out_[39901], 5);    // the head ends with W[S - 98]
   EXPECT_EQ(out_[40000], 99);   // the tail starts with W[99]
   EXPECT_EQ(out_.back(), 60);
+}
+
+}  // namespace
+}  // namespace slowdown
+
+namespace slowdown {
+namespace {
+
+// Every pair of samples at every ramp position gives the same mixed sample on each way the
+// cross-fade can go on this processor (the portable one is held to worked values above).
+TEST(CrossFadePaths, EveryPairAtEveryPositionMixesAlikeOnEveryPath) {
+  if (!cross_fade_paths::Avx2RunsHere()) GTEST_SKIP() << "no AVX2 on this processor";
+  std::uint8_t out[kRampLength], in[kRampLength], portable[kRampLength], avx2[kRampLength];
+  for (int a = 0; a < 256; ++a) {
+    for (int b = 0; b < 256; ++b) {
+      for (int k = 0; k < kRampLength; ++k) {
+        out[k] = std::uint8_t(a);
+        in[k] = std::uint8_t((b + k) & 0xFF);  // a different partner at every position
+      }
+      cross_fade_paths::Portable(out, in, portable);
+      cross_fade_paths::Avx2(out, in, avx2);
+      ASSERT_TRUE(std::equal(portable, portable + kRampLength, avx2)) << a << " " << b;
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,69 @@
+// The thread sleeps on the condition until a buffer is queued, writes it with the lock
+// released, and wakes whoever waits for it to be done.
+#include "frame/write_behind.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "machine/held_signals.h"
+
+namespace frame {
+
+int WriteEveryByte(int descriptor, std::span<const std::uint8_t> bytes) noexcept {
+  while (!bytes.empty()) {
+    ssize_t written = write(descriptor, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return errno;
+    if (written == 0) return ENOSPC;
+    bytes = bytes.subspan(std::size_t(written));
+  }
+  return 0;
+}
+
+WriteBehind::WriteBehind(int descriptor) : descriptor_(descriptor) {
+  machine::SignalsHeld held;  // the new thread starts with every signal held back, for good
+  thread_ = std::thread([this] { run(); });
+}
+
+WriteBehind::~WriteBehind() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  thread_.join();
+}
+
+int WriteBehind::handOver(std::vector<std::uint8_t>& bytes) {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return !busy_; });
+  std::swap(bytes, queued_);
+  busy_ = true;
+  changed_.notify_all();
+  return std::exchange(error_, 0);
+}
+
+int WriteBehind::settle() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return !busy_; });
+  return std::exchange(error_, 0);
+}
+
+void WriteBehind::run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return busy_ || stopping_; });
+    if (!busy_) return;
+    lock.unlock();
+    int error = WriteEveryByte(descriptor_, queued_);
+    lock.lock();
+    if (error_ == 0) error_ = error;
+    queued_.clear();
+    busy_ = false;
+    changed_.notify_all();
+  }
+}
+
+}  // namespace frame

@@ -1,0 +1,44 @@
+// The bytes written to a file that have not reached the system yet. The tools write one
+// stretched segment or chunk at a time, so writes collect in a buffer and reach the system in
+// large pieces; a full buffer is written behind, on a thread of its own (see WriteBehind),
+// while the next one fills. When a test watches the file operations (fault_injection.h), or
+// no thread can be had, every piece is written in order on the caller's thread instead, so
+// that the operations are counted the same way every time.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "frame/write_behind.h"
+
+namespace frame {
+
+constexpr std::size_t kWriteBufferSize = 1024 * 1024;
+
+class WriteBuffer {
+ public:
+  explicit WriteBuffer(int descriptor) : descriptor_(descriptor) {}
+
+  // Appends the bytes; false (with the reason recorded) when a write of earlier ones failed.
+  // Once a write has failed, every later append and flush fails with that first reason.
+  bool append(std::span<const std::uint8_t> bytes);
+  // Sends every byte appended to the system; false (with the reason recorded) if any were lost.
+  bool flush();
+  // Waits for the bytes handed over and drops the rest: the file is about to be closed.
+  void abandon() noexcept;
+
+ private:
+  bool handOver();
+  bool startWritingBehind();
+  bool keepFirstFailure(int error);
+
+  int descriptor_;
+  std::vector<std::uint8_t> pending_;
+  std::unique_ptr<WriteBehind> behind_;
+  bool behindTried_ = false;
+  int failed_ = 0;  // the error number of the first write that failed
+};
+
+}  // namespace frame
