@@ -1,6 +1,6 @@
 // The byte-file layer's record of why its last operation failed. Every operation clears it
-// when it starts and fills it on a failure; nothing in the tools acts on it, it is there for
-// diagnosis (and for the tests, which check that a failure was noticed).
+// when it starts and fills it on a failure; the tools decide by the operations' results and
+// show the reason when a file stops a run ("Cannot write OUT.VOC: File too large").
 #pragma once
 
 #include <string>

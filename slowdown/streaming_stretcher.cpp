@@ -1,4 +1,4 @@
-// The designed chunk and segment loop over a modelled buffer. Positions are 0-based in the
+// The chunk and segment loop over a modelled buffer. Positions are 0-based in the
 // sound data; where the loop's rules count 1-based positions in its buffer (the refill test
 // and the probe pulled back onto the buffer's last byte), they are worked out from those.
 #include "slowdown/streaming_stretcher.h"

@@ -1,6 +1,6 @@
 // DAWDLE's time stretch as a streaming effect: fed the sound data in pieces of any size, it
 // cuts segments and hands their stretched bytes to a sink, checking for a stop before every
-// cut. The cuts are the designed chunk loop's: the sound is taken into a buffer in chunks of
+// cut. The cuts are those of a plain chunk loop: the sound is taken into a buffer in chunks of
 // 10240 bytes (the last one holding what remains), the bytes not yet placed in a segment
 // are carried from refill to refill, and the probe length is reset at every refill and
 // shortened near the buffer's end. That buffer is only modelled, by 0-based positions in the

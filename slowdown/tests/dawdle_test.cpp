@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "machine/memory/memory_machine.h"
-#include "slowdown/tests/designed_loop.h"
+#include "slowdown/tests/reference_chunk_loop.h"
 #include "slowdown/time_stretch.h"
 #include "screen/file_name_form.h"
 #include "slowdown/dawdle_layout.h"
@@ -141,11 +141,11 @@ TEST_F(DawdleRun, AFinishedRunWritesHeaderStretchedDataTerminatorAndTheLength) {
 // The target's sound data: between the header record and the terminator byte.
 Bytes SoundData(const Bytes& target) { return Bytes(target.begin() + 32, target.end() - 1); }
 
-// What the designed chunk loop writes for the sound at the time constant's sample rate.
-Bytes Designed(const Bytes& sound, std::uint8_t timeConstant,
+// What the reference chunk loop writes for the sound at the time constant's sample rate.
+Bytes Reference(const Bytes& sound, std::uint8_t timeConstant,
                const std::function<bool()>& stop = [] { return false; }) {
   int sampleRate = int(1000000.0 / (256 - timeConstant) + 0.5);
-  return testing::DesignedLoopOutput(sound, NominalLength(sampleRate), stop);
+  return testing::ReferenceChunkLoopOutput(sound, NominalLength(sampleRate), stop);
 }
 
 TEST_F(DawdleRun, TheTargetIsTheSourceCutIntoSegmentsOfAboutTwentyEightMilliseconds) {
@@ -159,7 +159,7 @@ TEST_F(DawdleRun, TheTargetIsTheSourceCutIntoSegmentsOfAboutTwentyEightMilliseco
     WriteFile("IN.VOC", tool_test::Concat(VocHeaderBytes(c.timeConstant), sound));
     ASSERT_EQ(run({"in.voc", "out.voc"}).exitStatus, 0);
     Bytes data = SoundData(ReadFile("OUT.VOC"));
-    ASSERT_EQ(data, Designed(sound, c.timeConstant)) << int(c.timeConstant);
+    ASSERT_EQ(data, Reference(sound, c.timeConstant)) << int(c.timeConstant);
     // Every segment longer than the cross-fade adds all but 98 of its samples.
     double segments = double(2 * sound.size() - data.size()) / 98.0;
     double nominal = NominalLength(int(1000000.0 / (256 - c.timeConstant) + 0.5));
@@ -186,7 +186,7 @@ TEST_F(DawdleRun, TheLastChunkHoldsWhatRemainsAndBytesReadEndsAtTheFileLength) {
     };
     ASSERT_EQ(RunDawdle(local.machine, {"song.voc", "out.voc"}).exitStatus, 0);
     EXPECT_EQ(values, c.bytesRead) << c.soundBytes;
-    EXPECT_EQ(SoundData(ReadFile("OUT.VOC")), Designed(sound, kTc11111)) << c.soundBytes;
+    EXPECT_EQ(SoundData(ReadFile("OUT.VOC")), Reference(sound, kTc11111)) << c.soundBytes;
   }
 }
 
@@ -230,7 +230,7 @@ TEST_F(DawdleRun, ASourceWhoseLastByteLiesAbove128EndsWithEverySampleWritten) {
   sound.back() = 200;
   WriteFile("HIGH.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), sound));
   ASSERT_EQ(run({"high.voc", "out.voc"}).exitStatus, 0);
-  EXPECT_EQ(SoundData(ReadFile("OUT.VOC")), Designed(sound, kTc11111));
+  EXPECT_EQ(SoundData(ReadFile("OUT.VOC")), Reference(sound, kTc11111));
 }
 
 TEST_F(DawdleRun, ALongSilenceBelowTheMidLevelBecomesOneSegmentWhateverItsLength) {
@@ -302,7 +302,7 @@ TEST_F(DawdleRun, EscapeInTheMiddleKeepsTheSegmentsWrittenSoFar) {
   ASSERT_EQ(run({"song.voc", "out.voc"}).exitStatus, 0);
   Bytes target = ReadFile("OUT.VOC");
   testing::StopAtCheck stop{100};
-  Bytes kept = Designed(sound, kTc11111, stop.check());
+  Bytes kept = Reference(sound, kTc11111, stop.check());
   EXPECT_EQ(SoundData(target), kept);
   EXPECT_GT(kept.size(), 40000u);  // about 99 segments of 311 samples
   EXPECT_EQ(tool_test::BlockLength(target), target.size() - 31);
@@ -316,7 +316,7 @@ TEST_F(DawdleRun, EscapeInsideALongSilenceKeepsOnlyTheSegmentsBeforeIt) {
   ASSERT_EQ(run({"song.voc", "out.voc"}).exitStatus, 0);
   Bytes target = ReadFile("OUT.VOC");
   testing::StopAtCheck stop{escapeCheck};
-  Bytes kept = Designed(sound, kTc11111, stop.check());
+  Bytes kept = Reference(sound, kTc11111, stop.check());
   EXPECT_EQ(SoundData(target), kept);
   EXPECT_GT(kept.size(), 2000u);  // the segments of the speech before the silence
   EXPECT_LT(kept.size(), 6000u);  // and nothing of the silence
@@ -338,7 +338,7 @@ class LongDawdleTarget : public DawdleRun {
   void expectTheModelsTarget() {
     ASSERT_EQ(run({"song.voc", "out.voc"}).exitStatus, 0);
     testing::StopAtCheck stop{escapeCheck};  // 0: never
-    const Bytes output = Designed(sound, kTc11111, stop.check());
+    const Bytes output = Reference(sound, kTc11111, stop.check());
     EXPECT_GT(output.size(), std::size_t(frame::kFirstBlockSamples) - 600000);
     EXPECT_TRUE(ReadFile("OUT.VOC") == tool_test::LongTargetModel(header, output));
   }

@@ -1,4 +1,4 @@
-// The streaming stretcher against the designed chunk loop (designed_loop.h): the same
+// The streaming stretcher against the reference chunk loop (reference_chunk_loop.h): the same
 // output for every source, however the sound data is sliced into the pieces fed, and the
 // same segments kept when a stop comes at any keyboard check.
 #include "slowdown/streaming_stretcher.h"
@@ -10,7 +10,7 @@
 #include <string>
 
 #include "samples/sound_data.h"
-#include "slowdown/tests/designed_loop.h"
+#include "slowdown/tests/reference_chunk_loop.h"
 #include "slowdown/time_stretch.h"
 #include "tests/support/tool_fixture.h"
 
@@ -18,7 +18,7 @@ namespace slowdown {
 namespace {
 
 using testing::Bytes;
-using testing::DesignedLoopOutput;
+using testing::ReferenceChunkLoopOutput;
 using testing::StopAtCheck;
 
 constexpr std::size_t kChunk = 10240;
@@ -167,10 +167,10 @@ std::function<bool()> Never() {
   return [] { return false; };
 }
 
-TEST(StreamingStretcher, AnySlicingOfTheSoundGivesTheDesignedLoopsOutput) {
+TEST(StreamingStretcher, AnySlicingOfTheSoundGivesTheReferenceLoopsOutput) {
   for (const Source& source : Sources()) {
     for (std::int64_t nominal : kNominals) {
-      Bytes expected = DesignedLoopOutput(source.sound, nominal, Never());
+      Bytes expected = ReferenceChunkLoopOutput(source.sound, nominal, Never());
       for (const Slicing& slicing : kSlicings) {
         EXPECT_EQ(Stretch(source.sound, nominal, slicing, Never(), unsigned(nominal)), expected)
             << source.name << ", nominal " << nominal << ", pieces of " << slicing.size
@@ -180,13 +180,13 @@ TEST(StreamingStretcher, AnySlicingOfTheSoundGivesTheDesignedLoopsOutput) {
   }
 }
 
-TEST(StreamingStretcher, PiecesOfOneByteGiveTheDesignedLoopsOutput) {
+TEST(StreamingStretcher, PiecesOfOneByteGiveTheReferenceLoopsOutput) {
   for (const Bytes& sound : {Patchy(7, 40000), Joined({tool_test::Wave(kChunk), Repeated(kChunk, 127)})}) {
-    EXPECT_EQ(Stretch(sound, 311, {1, false}, Never()), DesignedLoopOutput(sound, 311, Never()));
+    EXPECT_EQ(Stretch(sound, 311, {1, false}, Never()), ReferenceChunkLoopOutput(sound, 311, Never()));
   }
 }
 
-TEST(StreamingStretcher, ManyRandomSourcesWithLongSilencesGiveTheDesignedLoopsOutput) {
+TEST(StreamingStretcher, ManyRandomSourcesWithLongSilencesGiveTheReferenceLoopsOutput) {
   std::mt19937 random(11);
   std::uniform_int_distribution<std::size_t> length(0, 100000), piece(1, 20000);
   std::uniform_int_distribution<std::int64_t> nominal(109, 903);
@@ -194,25 +194,25 @@ TEST(StreamingStretcher, ManyRandomSourcesWithLongSilencesGiveTheDesignedLoopsOu
     Bytes sound = Patchy(100 + round, length(random));
     std::int64_t probe = nominal(random);
     EXPECT_EQ(Stretch(sound, probe, {piece(random), true}, Never(), round),
-              DesignedLoopOutput(sound, probe, Never()))
+              ReferenceChunkLoopOutput(sound, probe, Never()))
         << "round " << round;
   }
 }
 
-// The designed loop checks the keyboard before every cut, a run-off included; a stop keeps
+// The reference loop checks the keyboard before every cut, a run-off included; a stop keeps
 // the segments written before it. Every check of a whole run is tried.
-TEST(StreamingStretcher, AStopAtAnyCheckKeepsTheSegmentsTheDesignedLoopKeeps) {
+TEST(StreamingStretcher, AStopAtAnyCheckKeepsTheSegmentsTheReferenceLoopKeeps) {
   Bytes speech = samples::ReadSoundData(VOC_SAMPLES_DIR "/SPEECH.VOC");
   speech.resize(24000);
   for (const Bytes& sound : {speech, Patchy(8, 150000), Patchy(9, 100000, 2000), Joined({tool_test::Wave(3000), Repeated(60000, 127)})}) {
-    StopAtCheck designed, streamed;
-    Bytes whole = DesignedLoopOutput(sound, 311, designed.check());
+    StopAtCheck reference, streamed;
+    Bytes whole = ReferenceChunkLoopOutput(sound, 311, reference.check());
     ASSERT_EQ(Stretch(sound, 311, {4000, true}, streamed.check()), whole);
-    ASSERT_EQ(streamed.calls, designed.calls);
-    for (std::int64_t k = 1; k <= designed.calls; ++k) {
+    ASSERT_EQ(streamed.calls, reference.calls);
+    for (std::int64_t k = 1; k <= reference.calls; ++k) {
       StopAtCheck oracleStop{k}, stop{k};
       Bytes kept = Stretch(sound, 311, {4000, true}, stop.check(), unsigned(k));
-      EXPECT_EQ(kept, DesignedLoopOutput(sound, 311, oracleStop.check())) << "stop at check " << k;
+      EXPECT_EQ(kept, ReferenceChunkLoopOutput(sound, 311, oracleStop.check())) << "stop at check " << k;
       EXPECT_EQ(stop.calls, k);
     }
   }
@@ -231,7 +231,7 @@ TEST(StreamingStretcher, ALongSegmentGoesOutWhileItIsReadAndIsRepeatedFromTheOut
   ASSERT_EQ(stretcher.feed(rest), StretchState::kNeedsInput);
   ASSERT_EQ(stretcher.finish(), StretchState::kFinished);
   EXPECT_EQ(sink.repeats, 1);
-  EXPECT_EQ(sink.bytes, DesignedLoopOutput(sound, 311, Never()));
+  EXPECT_EQ(sink.bytes, ReferenceChunkLoopOutput(sound, 311, Never()));
 }
 
 TEST(StreamingStretcher, AStopInsideALongSegmentLeavesItsFirstPartBeyondTheCompletedOutput) {
@@ -246,7 +246,7 @@ TEST(StreamingStretcher, AStopInsideALongSegmentLeavesItsFirstPartBeyondTheCompl
   EXPECT_EQ(stretcher.finish(), StretchState::kStopped);
   EXPECT_EQ(stop.calls, stop.stopAt);  // nothing is checked or cut after the stop
   StopAtCheck oracleStop{stop.stopAt};
-  Bytes kept = DesignedLoopOutput(sound, 311, oracleStop.check());
+  Bytes kept = ReferenceChunkLoopOutput(sound, 311, oracleStop.check());
   ASSERT_EQ(stretcher.completedOutput(), std::int64_t(kept.size()));
   EXPECT_GT(sink.bytes.size(), kept.size() + 8 * kChunk);
   EXPECT_EQ(Bytes(sink.bytes.begin(), sink.bytes.begin() + std::ptrdiff_t(kept.size())), kept);

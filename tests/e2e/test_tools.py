@@ -476,8 +476,8 @@ class ScriptedTest(WorkingDirectory):
                                                      os.path.expanduser("~/.asoundrc")]),
                      "a sound device may exist: the closing tune sounds in full")
     def test_a_scripted_run_waits_for_nothing_nobody_sees_or_hears(self):
-        # The opening animation and the closing tune alone took 0.7 s; the best of three
-        # runs keeps a busy machine from failing the test.
+        # Drawn and sounded, the opening animation and the closing tune take 0.7 s; the
+        # best of three runs keeps a busy machine from failing the test.
         environment = {k: v for k, v in os.environ.items() if k != "ALSA_CONFIG_PATH"}
         fastest = None
         for _ in range(3):

@@ -1,7 +1,7 @@
-// The chunk and segment loop as it was first built, kept as the oracle of the streaming
-// stretcher: a buffer of the carry followed by the chunk of 10240 bytes read last, 1-based
-// positions, every run-off searched again from its segment start after the refill, and the
-// whole segment held. Plain and slow on long segments, which is why it was replaced.
+// The reference chunk loop, the oracle of the streaming stretcher: the chunk and segment
+// loop written plainly, with a buffer of the carry followed by the chunk of 10240 bytes read
+// last, 1-based positions, every run-off searched again from its segment start after the
+// refill, and the whole segment held in memory.
 #pragma once
 
 #include <algorithm>
@@ -18,7 +18,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 // The stretched sound data the loop writes for `sound`; `stopRequested` is asked before
 // every cut, and a stop keeps what was written.
-inline Bytes DesignedLoopOutput(const Bytes& sound, std::int64_t nominalLength,
+inline Bytes ReferenceChunkLoopOutput(const Bytes& sound, std::int64_t nominalLength,
                                 const std::function<bool()>& stopRequested) {
   constexpr std::int64_t kChunkSize = 10240;
   Bytes output, input, stretched;
