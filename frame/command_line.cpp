@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <array>
 
-#include "frame/dos_name.h"
+#include "machine/cp437.h"
 
 namespace frame {
 namespace {
@@ -56,7 +56,7 @@ ReadWords ReadWordsOf(const Arguments& arguments) {
       read.version = read.version || meaning == Switch::kVersion;
       switchesEnded = meaning == Switch::kEndOfSwitches;
     } else if (read.names.size() < kMaxNames) {
-      read.names.push_back(UpperCase(word));
+      read.names.push_back(machine::UpperCase(word));
     }
   }
   read.names.resize(kMaxNames);

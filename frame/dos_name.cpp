@@ -37,13 +37,6 @@ bool MatchesGlob(std::string_view pattern, std::string_view name) {
 
 bool IsDirectorySeparator(char c) { return c == '/' || c == '\\'; }
 
-char UpperCase(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
-
-std::string UpperCase(std::string text) {
-  for (char& c : text) c = UpperCase(c);
-  return text;
-}
-
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {

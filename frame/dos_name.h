@@ -15,10 +15,6 @@ constexpr std::size_t kMaxNameLength = PATH_MAX - 1;
 
 bool IsDirectorySeparator(char c);
 bool EqualIgnoringCase(std::string_view a, std::string_view b);
-// The ASCII letters a to z turned into A to Z, as names are shown and typed; every other
-// character stays as it is.
-char UpperCase(char c);
-std::string UpperCase(std::string text);
 
 // Whether `name` matches `pattern` ignoring case: "*" stands for any run of characters,
 // "?" for one character, and a pattern ending in ".*" also matches a name without a dot,

@@ -49,15 +49,8 @@ std::optional<std::size_t> FindTune(std::int16_t tuneNumber) {
 
 }  // namespace
 
-void WaitTicks(machine::Clock& clock, std::int16_t count) {
-  for (std::int16_t tick = 0; tick < count; ++tick) {
-    std::uint32_t start = clock.ticks();
-    while (clock.ticks() == start) clock.sleepUntilNextTick();
-  }
-}
-
 void PlayTune(machine::Speaker& speaker, machine::Clock& clock, std::int16_t tuneNumber) {
-  WaitTicks(clock, 1);
+  machine::WaitTicks(clock, 1);
   std::uint16_t number = std::uint16_t(tuneNumber);
   if (number == 0 || number > kTuneCount) return;
   std::optional<std::size_t> countAt = FindTune(tuneNumber);
@@ -67,7 +60,7 @@ void PlayTune(machine::Speaker& speaker, machine::Clock& clock, std::int16_t tun
     std::size_t at = *countAt + 1 + 2 * note;
     speaker.setDivisor(std::uint16_t(kSpeakerClock / std::uint32_t(kTuneTable[at])));
     speaker.on();
-    WaitTicks(clock, kTuneTable[at + 1]);
+    machine::WaitTicks(clock, kTuneTable[at + 1]);
   }
   speaker.off();
 }

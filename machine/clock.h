@@ -1,4 +1,5 @@
-// The BIOS tick counter: 1193182 / 65536 ticks a second (about 18.2, 54.9 ms each).
+// The BIOS tick counter: 1193182 / 65536 ticks a second (about 18.2, 54.9 ms each), and the
+// waits counted in its ticks.
 #pragma once
 
 #include <chrono>
@@ -19,5 +20,9 @@ class Clock {
   // and reports zero, so loops that sleep for this long run in no real time.
   virtual std::chrono::microseconds timeToNextTick() = 0;
 };
+
+// Returns after `count` changes of the tick counter (at once for 0 or less), sleeping
+// between them. The first change can come sooner than a whole tick.
+void WaitTicks(Clock& clock, std::int16_t count);
 
 }  // namespace machine

@@ -44,6 +44,13 @@ std::size_t Utf8Length(std::uint8_t lead) {
 
 }  // namespace
 
+char UpperCase(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+std::string UpperCase(std::string text) {
+  for (char& c : text) c = UpperCase(c);
+  return text;
+}
+
 Utf8Character FirstUtf8Character(std::string_view text) {
   const std::size_t length = Utf8Length(std::uint8_t(text[0]));
   if (length == 0) return {};

@@ -1,4 +1,5 @@
-// Code page 437, the PC's character set, as Unicode code points and UTF-8.
+// Code page 437, the PC's character set: its upper case, and its characters as Unicode code
+// points and UTF-8.
 #pragma once
 
 #include <cstdint>
@@ -6,6 +7,11 @@
 #include <string_view>
 
 namespace machine {
+
+// The letters a to z turned into A to Z, as the PC shows and types names in upper case; every
+// other character stays as it is.
+char UpperCase(char c);
+std::string UpperCase(std::string text);
 
 char32_t Cp437ToUnicode(std::uint8_t character);
 // The character as UTF-8 text; control codes 0..31 show as their CP437 glyphs.

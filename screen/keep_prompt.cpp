@@ -4,8 +4,8 @@
 // moved left and with the name shortened where a long name needs it.
 #include "screen/keep_prompt.h"
 
-#include "frame/dos_name.h"
 #include "frame/pause.h"
+#include "machine/cp437.h"
 #include "screen/row_fit.h"
 
 namespace screen {
@@ -15,7 +15,7 @@ namespace {
 NamedMessage WithTargetName(const std::string& text, const std::string& targetName) {
   const std::size_t mark = text.find("{}");
   if (mark == std::string::npos) return {text, "", ""};
-  return {text.substr(0, mark), frame::UpperCase(targetName), text.substr(mark + 2)};
+  return {text.substr(0, mark), machine::UpperCase(targetName), text.substr(mark + 2)};
 }
 
 PlacedMessage Question(const ToolSession& session) {
@@ -27,7 +27,7 @@ PlacedMessage Question(const ToolSession& session) {
 bool WaitForYesOrNo(machine::Machine& machine) {
   while (true) {
     while (auto key = machine.keyboard.takeKey()) {
-      char answer = frame::UpperCase(char(machine::AsciiOf(*key)));
+      char answer = machine::UpperCase(char(machine::AsciiOf(*key)));
       if (answer == 'Y' || answer == 'N') return answer == 'Y';
     }
     machine.keyboard.idleForKey(machine.clock.timeToNextTick());

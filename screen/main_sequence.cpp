@@ -10,10 +10,10 @@
 #include <optional>
 
 #include "frame/command_line.h"
-#include "frame/dos_name.h"
 #include "frame/pause.h"
 #include "frame/source_check.h"
 #include "frame/tunes.h"
+#include "machine/cp437.h"
 #include "machine/terminal_unusable.h"
 #include "screen/file_name_form.h"
 #include "screen/keep_prompt.h"
@@ -93,7 +93,7 @@ std::optional<ToolResult> MainSequence::checkSource(frame::VocHeader& header) {
 
 // The refusal stands where the exit hint stood.
 ToolResult MainSequence::refuseSource(frame::SourceFault fault) {
-  const std::string name = frame::UpperCase(s_.sourceName);
+  const std::string name = machine::UpperCase(s_.sourceName);
   std::string refusal = frame::RefusalText(name, fault);
   ShowRefusal(s_, name, refusal.substr(name.size()) + ".", fault == frame::SourceFault::kPacked);
   frame::PauseSeconds(s_.machine, kRefusalPauseSeconds);

@@ -1,7 +1,7 @@
 // The command line of both tools: help, word slots, switches and the source's existence test.
 #include "frame/command_line.h"
 
-#include "frame/dos_name.h"
+#include "machine/cp437.h"
 #include "frame/tests/file_helpers.h"
 #include "machine/memory/memory_machine.h"
 
@@ -61,7 +61,7 @@ TEST_F(CommandLine, TakesHelpNamesAndSwitchesAsBothToolsDo) {
            {both, {"-h", "--"}, true, "", ""},
            {both, {"--", "--", "--"}, false, "", "--"},
            {both, {"/x", "song.voc", "out.voc"}, false, "", "SONG.VOC"},
-           {both, {absolute, "/tmp/out.voc"}, false, UpperCase(absolute), "/TMP/OUT.VOC"},
+           {both, {absolute, "/tmp/out.voc"}, false, machine::UpperCase(absolute), "/TMP/OUT.VOC"},
            {both, {"my song.voc", "new song.voc"}, false, "MY SONG.VOC", "NEW SONG.VOC"},
            {both, {"sub dir/deep.voc", "a\tb"}, false, "SUB DIR/DEEP.VOC", "A\tB"},
            {both, {"", "out.voc"}, false, "", "OUT.VOC"},

@@ -54,17 +54,5 @@ TEST(PlayTune, ANumberOutsideTheTableOnlyWaitsForTheNextTick) {
   }
 }
 
-TEST(WaitTicks, CountsChangesOfTheTickCounterAndNothingForACountBelowOne) {
-  struct Case {
-    std::int16_t count;
-    std::uint32_t ticks;
-  };
-  for (Case c : {Case{-5, 0}, {0, 0}, {1, 1}, {3, 3}}) {
-    machine::VirtualClock clock;
-    WaitTicks(clock, c.count);
-    EXPECT_EQ(clock.now(), c.ticks) << c.count;
-  }
-}
-
 }  // namespace
 }  // namespace frame

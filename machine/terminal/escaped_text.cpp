@@ -1,11 +1,13 @@
 // A UTF-8 character is taken whole when its lead byte, its length and its continuation bytes
-// are right; the C1 controls are two-byte characters C2 80 to C2 9F.
+// are right (see cp437.h); the C1 controls are two-byte characters C2 80 to C2 9F.
 #include "machine/terminal/escaped_text.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <utility>
+
+#include "machine/cp437.h"
 
 namespace machine {
 namespace {
@@ -27,24 +29,12 @@ void AppendEscaped(std::string& out, std::uint8_t byte) {
 
 bool IsControl(std::uint8_t byte) { return byte < 0x20 || byte == 0x7F; }
 
-// The length of a UTF-8 character from its lead byte; 0 for a byte that leads none.
-std::size_t Utf8Length(std::uint8_t lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
 // The length of the UTF-8 character at the start of `text` when it is a well-formed,
-// printable one beyond ASCII; 0 otherwise.
+// printable one beyond ASCII (not a C1 control); 0 otherwise.
 std::size_t PrintableUtf8Length(std::string_view text) {
-  const std::size_t length = Utf8Length(std::uint8_t(text[0]));
-  if (length == 0 || text.size() < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((std::uint8_t(text[i]) & 0xC0) != 0x80) return 0;
-  }
-  const bool c1Control = std::uint8_t(text[0]) == 0xC2 && std::uint8_t(text[1]) < 0xA0;
-  return c1Control ? 0 : length;
+  const Utf8Character character = FirstUtf8Character(text);
+  const bool printable = character.kind == Utf8Character::kComplete && character.codePoint >= 0xA0;
+  return printable ? character.length : 0;
 }
 
 // The bytes at the start of `text` that go out as they are; 0 when the first is escaped.

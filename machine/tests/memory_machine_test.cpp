@@ -70,6 +70,18 @@ TEST(SignalSchedule, AWaitThatTakesNoTimeWhereNobodyPerceivesItStillRaisesTheSig
   EXPECT_THROW(m.machine.clock.sleepUntilNextTick(), Interrupted);
 }
 
+TEST(WaitTicks, CountsChangesOfTheTickCounterAndNothingForACountBelowOne) {
+  struct Case {
+    std::int16_t count;
+    std::uint32_t ticks;
+  };
+  for (Case c : {Case{-5, 0}, {0, 0}, {1, 1}, {3, 3}}) {
+    VirtualClock clock;
+    WaitTicks(clock, c.count);
+    EXPECT_EQ(clock.now(), c.ticks) << c.count;
+  }
+}
+
 TEST(Keyboard, AStrideSkipsTheSourceOnEmptyPollsButNeverLosesKeys) {
   ScriptedInput input;
   input.addKey(CharKey('x'), 2);

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <array>
 
-#include "frame/dos_name.h"
+#include "machine/cp437.h"
 #include "screen/kit/field_options.h"
 #include "screen/kit/fixed_text.h"
 
@@ -106,7 +106,7 @@ void FieldEditor::dragTo(int cell) {
 void FieldEditor::dropSelection() { anchor_ = cursor_; }
 
 FieldEditor::Outcome FieldEditor::type(std::uint8_t character) {
-  if (has(field_option::kUpperCase)) character = std::uint8_t(frame::UpperCase(char(character)));
+  if (has(field_option::kUpperCase)) character = std::uint8_t(machine::UpperCase(char(character)));
   if (!rules_.allowed.empty() && rules_.allowed.find(char(character)) == std::string::npos) {
     return Outcome::kEditing;
   }

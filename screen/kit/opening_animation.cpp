@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "frame/tunes.h"
+#include "machine/clock.h"
 
 namespace screen {
 namespace {
@@ -43,7 +43,7 @@ void PlayOpeningAnimation(Painter& painter, machine::Clock& clock, const Window&
     if (const BorderGlyphs* glyphs = window.glyphs()) {
       painter.border(box, *glyphs, window.textAttribute);
     }
-    frame::WaitTicks(clock, 1);
+    machine::WaitTicks(clock, 1);
   }
 }
 
