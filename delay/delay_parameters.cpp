@@ -18,7 +18,7 @@ std::int32_t EnterNumber(screen::WindowKit& kit, const screen::Label& label) {
   std::int16_t cursorPosition = 1;
   std::int16_t action = 1;
   int key = 0;
-  const screen::Cell field = screen::ValueCell(label);
+  const screen::Place field = screen::ValuePlace(label);
   kit.LocateCursor(window, field.column, field.row);
   kit.InputLine(window, buffer, cursorPosition, 0, 0, "0123456789", key, action);
   return EntryValue(buffer);

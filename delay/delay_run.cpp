@@ -20,7 +20,7 @@
 namespace delay {
 namespace {
 
-using screen::ValueCell;
+using screen::ValuePlace;
 
 constexpr double kSamplesPerChunk = 20000.0;
 
@@ -74,16 +74,16 @@ screen::RunOutcome DelayRun::run(const frame::VocHeader& header) {
 bool DelayRun::showStatus() {
   std::int64_t sourceLength = frame::FileLength(s_.files.source.get());
   if (sourceLength < 0) return fail("read", s_.sourceName);
-  s_.print(ValueCell(kDelayLabel), FillingEntryField(screen::NumberText(parameters_.delayMs)));
-  s_.print(ValueCell(kMixtureLabel),
+  s_.print(ValuePlace(kDelayLabel), FillingEntryField(screen::NumberText(parameters_.delayMs)));
+  s_.print(ValuePlace(kMixtureLabel),
            FillingEntryField(screen::NumberText(ShownMixture(parameters_.mixtureFactor))));
-  s_.print(ValueCell(kFileSizeLabel), screen::NumberText(sourceLength));
+  s_.print(ValuePlace(kFileSizeLabel), screen::NumberText(sourceLength));
   showCompleted();
   return true;
 }
 
 void DelayRun::showCompleted() {
-  s_.print(ValueCell(kCompletedLabel), screen::NumberText(completedBytes_));
+  s_.print(ValuePlace(kCompletedLabel), screen::NumberText(completedBytes_));
 }
 
 // Full chunks while the sound fills them; a short source gets one chunk of its whole

@@ -39,7 +39,7 @@ std::string WithoutTrailingBlanks(const std::string& text) {
 
 void DefineField(WindowKit& kit, std::int16_t number, const Label& prompt,
                  std::string& buffer) {
-  kit.DefineTextField(number, prompt.cell.column, prompt.cell.row, prompt.text, kTextAttribute,
+  kit.DefineTextField(number, prompt.place.column, prompt.place.row, prompt.text, kTextAttribute,
                       kFieldOptions, 0, "", buffer, kSingleLineBox, kTextAttribute,
                       kNameFieldCells);
 }

@@ -1,7 +1,7 @@
 // The layout of a tool's screen as data: where its two windows stand, the labels of its
 // status lines and where their values go, and the places on the main window's last
 // interior row that both tools share: "Press [ESC] to Exit", the keep prompt that ends
-// where it ends, and the refusal of a source. Cells are interior positions of the main
+// where it ends, and the refusal of a source. Places are interior positions of the main
 // window (0-based); window places are 1-based screen cells, frame included.
 #pragma once
 
@@ -12,7 +12,7 @@
 
 namespace screen {
 
-struct Cell {
+struct Place {
   std::int16_t column;
   std::int16_t row;
 };
@@ -22,7 +22,7 @@ struct WindowPlace {
 };
 
 struct Label {
-  Cell cell;
+  Place place;
   const char* text;
 };
 
@@ -34,9 +34,9 @@ struct ToolLayout {
 };
 
 // A status value stands one blank after its label.
-constexpr Cell ValueCell(const Label& label) {
-  return {std::int16_t(label.cell.column + std::char_traits<char>::length(label.text) + 1),
-          label.cell.row};
+constexpr Place ValuePlace(const Label& label) {
+  return {std::int16_t(label.place.column + std::char_traits<char>::length(label.text) + 1),
+          label.place.row};
 }
 
 // The main window's last interior row: where "Press [ESC] to Exit", the keep prompt and
@@ -46,7 +46,7 @@ constexpr std::int16_t LastInteriorRow(const ToolLayout& layout) {
 }
 
 // The main window's interior starts one cell inside its frame.
-constexpr Cell InteriorOrigin(const ToolLayout& layout) {
+constexpr Place InteriorOrigin(const ToolLayout& layout) {
   return {std::int16_t(layout.main.left), std::int16_t(layout.main.top)};
 }
 

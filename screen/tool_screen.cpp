@@ -14,7 +14,7 @@ constexpr std::int16_t kMainBorderCode = border_code::kDoubleLine | border_code:
                                         border_code::kOpeningAnimation;
 constexpr std::int16_t kTitleBorderCode =
     border_code::kSingleLine | border_code::kShadow | border_code::kSeeThroughShadow;
-constexpr Cell kTitleCell{1, 0};
+constexpr Place kTitlePlace{1, 0};
 
 void Open(WindowKit& kit, const WindowPlace& place, std::int16_t borderCode, SaveArea& save,
           std::int16_t& window) {
@@ -22,9 +22,9 @@ void Open(WindowKit& kit, const WindowPlace& place, std::int16_t borderCode, Sav
                  std::string(), save, window);
 }
 
-void Print(WindowKit& kit, std::int16_t window, Cell cell, std::int16_t attribute,
+void Print(WindowKit& kit, std::int16_t window, Place place, std::int16_t attribute,
            const char* text) {
-  kit.PrintAt(window, cell.column, cell.row, attribute, text);
+  kit.PrintAt(window, place.column, place.row, attribute, text);
 }
 
 }  // namespace
@@ -37,11 +37,11 @@ void SetUpScreen(WindowKit& kit, const ToolProfile& profile, ToolWindows& window
   kit.SetWindowAttr(windows.main, kTextAttribute);
   kit.ClearWindow(windows.main);
   for (const Label& label : layout.labels) {
-    Print(kit, windows.main, label.cell, kTextAttribute, label.text);
+    Print(kit, windows.main, label.place, kTextAttribute, label.text);
   }
   Print(kit, windows.main, {kExitHintColumn, LastInteriorRow(layout)}, kTextAttribute, kExitHint);
   Open(kit, layout.titleBox, kTitleBorderCode, windows.titleSave, windows.title);
-  Print(kit, windows.title, kTitleCell, kBorderAttribute, profile.title);
+  Print(kit, windows.title, kTitlePlace, kBorderAttribute, profile.title);
 }
 
 void CloseToolWindows(WindowKit& kit, ToolWindows& windows) {

@@ -3,9 +3,9 @@
 
 namespace screen {
 
-void ToolSession::print(Cell cell, const std::string& text) {
+void ToolSession::print(Place place, const std::string& text) {
   std::int16_t window = windows.main;
-  kit.PrintAt(window, cell.column, cell.row, kTextAttribute, text);
+  kit.PrintAt(window, place.column, place.row, kTextAttribute, text);
 }
 
 }  // namespace screen

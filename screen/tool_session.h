@@ -48,7 +48,7 @@ struct ToolSession {
   RunFiles files;
 
   // PrintAt into the main window in the text attribute.
-  void print(Cell cell, const std::string& text);
+  void print(Place place, const std::string& text);
   // The check for a run about to start: its first call looks at the input afresh, so that
   // an ESC typed ahead stops the run before it writes anything.
   EscapeCheck beginEscapeChecks() {

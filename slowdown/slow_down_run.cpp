@@ -20,7 +20,7 @@ namespace {
 
 constexpr std::size_t kChunkSize = 10240;
 
-using screen::ValueCell;
+using screen::ValuePlace;
 
 class SlowDownRun {
  public:
@@ -60,10 +60,10 @@ screen::RunOutcome SlowDownRun::run(const frame::VocHeader& header) {
 
 // Status values and the header copy; false when the source's length cannot be learnt.
 bool SlowDownRun::setUp(const frame::VocHeader& header) {
-  s_.print(ValueCell(kSampleRateLabel), screen::NumberText(sampleRate_));
+  s_.print(ValuePlace(kSampleRateLabel), screen::NumberText(sampleRate_));
   std::int64_t sourceLength = frame::FileLength(s_.files.source.get());
   if (sourceLength < 0) return fail("read", s_.sourceName);
-  s_.print(ValueCell(kFileLengthLabel), screen::NumberText(sourceLength));
+  s_.print(ValuePlace(kFileLengthLabel), screen::NumberText(sourceLength));
   return frame::WriteVocHeader(s_.files.target.handle(), header);
 }
 
@@ -74,7 +74,7 @@ bool SlowDownRun::stretchSource() {
   while (state == StretchState::kNeedsInput) {
     std::int64_t delivered = sound_.read(chunk_);
     if (delivered < 0) return fail("read", s_.sourceName);
-    s_.print(ValueCell(kBytesReadLabel), screen::NumberText(sound_.fileBytesConsumed()));
+    s_.print(ValuePlace(kBytesReadLabel), screen::NumberText(sound_.fileBytesConsumed()));
     // Sound without a rising crossing gives one check a chunk, so polls that the keyboard
     // would skip can lie far apart: each chunk lets it look.
     s_.machine.keyboard.askAtNextPoll();

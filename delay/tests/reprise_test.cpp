@@ -32,10 +32,10 @@ using tool_test::WriteFile;
 constexpr std::uint8_t kTc8000 = 131;
 
 // Rows of the main window.
-constexpr int kDelayRow = kDelayLabel.cell.row;
-constexpr int kMixtureRow = kMixtureLabel.cell.row;
-constexpr int kFileSizeRow = kFileSizeLabel.cell.row;
-constexpr int kCompletedRow = kCompletedLabel.cell.row;
+constexpr int kDelayRow = kDelayLabel.place.row;
+constexpr int kMixtureRow = kMixtureLabel.place.row;
+constexpr int kFileSizeRow = kFileSizeLabel.place.row;
+constexpr int kCompletedRow = kCompletedLabel.place.row;
 constexpr int kLastRow = screen::LastInteriorRow(kRepriseLayout);
 
 // A row of the main window as it stands.

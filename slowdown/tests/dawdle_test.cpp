@@ -25,7 +25,7 @@ using machine::MemoryMachine;
 using machine::key::kEnter;
 using machine::key::kEscape;
 using frame::Arguments;
-using screen::ValueCell;
+using screen::ValuePlace;
 using tool_test::Bytes;
 using tool_test::InteriorRow;
 using tool_test::ReadFile;
@@ -36,9 +36,9 @@ using tool_test::WriteFile;
 constexpr std::uint8_t kTc11111 = 166;  // 1000000 / 90 = 11111.1
 
 // Rows of the main window.
-constexpr int kSampleRateRow = kSampleRateLabel.cell.row;
-constexpr int kFileLengthRow = kFileLengthLabel.cell.row;
-constexpr int kBytesReadRow = kBytesReadLabel.cell.row;
+constexpr int kSampleRateRow = kSampleRateLabel.place.row;
+constexpr int kFileLengthRow = kFileLengthLabel.place.row;
+constexpr int kBytesReadRow = kBytesReadLabel.place.row;
 constexpr int kLastRow = screen::LastInteriorRow(kDawdleLayout);
 
 // A row of the main window as it stands.
@@ -51,8 +51,8 @@ std::string ShownRow(const MemoryMachine& m, int row) {
 std::string ShownBytesRead(const MemoryMachine& m, std::size_t width) {
   const std::string row = ShownRow(m, kBytesReadRow);
   const std::string label = kBytesReadLabel.text;
-  if (row.compare(std::size_t(kBytesReadLabel.cell.column), label.size(), label) != 0) return "";
-  return row.substr(std::size_t(ValueCell(kBytesReadLabel).column), width);
+  if (row.compare(std::size_t(kBytesReadLabel.place.column), label.size(), label) != 0) return "";
+  return row.substr(std::size_t(ValuePlace(kBytesReadLabel).column), width);
 }
 
 class DawdleRun : public tool_test::InTemporaryDirectory {
@@ -128,7 +128,7 @@ TEST_F(DawdleRun, AFinishedRunWritesHeaderStretchedDataTerminatorAndTheLength) {
   EXPECT_EQ(target.back(), 0);
   // The source is read as 10240, 10240 and 4488 bytes.
   std::vector<std::string> values;
-  const std::size_t valueColumn = std::size_t(ValueCell(kBytesReadLabel).column);
+  const std::size_t valueColumn = std::size_t(ValuePlace(kBytesReadLabel).column);
   for (const std::string& row : bytesRead) values.push_back(row.substr(valueColumn, 6));
   EXPECT_EQ(values, (std::vector<std::string>{" 10272", " 20512", " 25000"}));
   EXPECT_EQ(rateRow.substr(2, 20), "Sample Rate:  11111 ");
@@ -560,7 +560,7 @@ TEST_F(DawdleRun, NamesTypedIntoTheFormReachTheirFilesWhole) {
     MemoryMachine local;
     std::vector<std::string> shown;  // every text the source field's cells showed
     local.input.onPoll = [&] {
-      const screen::Cell field = ValueCell(screen::kSourcePrompt);
+      const screen::Place field = ValuePlace(screen::kSourcePrompt);
       const std::string cells =
           ShownRow(local, field.row).substr(field.column, screen::kNameFieldCells);
       if (shown.empty() || shown.back() != cells) shown.push_back(cells);

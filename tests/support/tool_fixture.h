@@ -75,7 +75,7 @@ inline const std::vector<machine::Note> kClosingTune = {{5950, 1}, {2975, 1}, {1
 // A row of the main window's interior, as plain characters.
 inline std::string InteriorRow(const machine::MemoryMachine& m, const screen::ToolLayout& layout,
                                int row) {
-  const screen::Cell origin = screen::InteriorOrigin(layout);
+  const screen::Place origin = screen::InteriorOrigin(layout);
   const int width = screen::InteriorWidth(layout);
   std::string text;
   for (int column = 0; column < width; ++column) {

@@ -136,8 +136,8 @@ TEST_F(Sources, ASourceAbove2GiBShowsItsWholeLengthAndIsRead) {
     const char* shown;
     unsigned pollsToEscape;  // DAWDLE polls once a segment, REPRISE once a sample
   };
-  const Case cases[] = {{slowdown::kFileLengthLabel.cell.row, "File Length:  2147484648", 400},
-                        {delay::kFileSizeLabel.cell.row, "File Size:  2147484648", 50000}};
+  const Case cases[] = {{slowdown::kFileLengthLabel.place.row, "File Length:  2147484648", 400},
+                        {delay::kFileSizeLabel.place.row, "File Size:  2147484648", 50000}};
   for (std::size_t tool = 0; tool < std::size(kTools); ++tool) {
     MemoryMachine m;
     const Case& c = cases[tool];
@@ -168,18 +168,18 @@ TEST_F(Sources, TheStatusLinesOfASourceWithContinuationBlocks) {
   WriteFile("SONG.VOC", Concat(Concat(tool_test::VocHeaderBytes(166, 0, 12002), first),
                                Concat(continuation, rest)));
   MemoryMachine dawdle, reprise, again, size;
-  EXPECT_EQ(RowTexts(dawdle, kTools[0], slowdown::kFileLengthLabel.cell.row, "song.voc").back(),
+  EXPECT_EQ(RowTexts(dawdle, kTools[0], slowdown::kFileLengthLabel.place.row, "song.voc").back(),
             "File Length:  25036");
-  EXPECT_EQ(RowTexts(size, kTools[1], delay::kFileSizeLabel.cell.row, "song.voc").back(),
+  EXPECT_EQ(RowTexts(size, kTools[1], delay::kFileSizeLabel.place.row, "song.voc").back(),
             "File Size:  25036");
   // The last texts of a row, after the window's opening.
   auto last = [](const std::vector<std::string>& texts, std::size_t count) {
     return std::vector<std::string>(texts.end() - long(std::min(count, texts.size())), texts.end());
   };
-  EXPECT_EQ(last(RowTexts(again, kTools[0], slowdown::kBytesReadLabel.cell.row, "song.voc"), 3),
+  EXPECT_EQ(last(RowTexts(again, kTools[0], slowdown::kBytesReadLabel.place.row, "song.voc"), 3),
             (std::vector<std::string>{"Bytes Read:  10272", "Bytes Read:  20516",
                                       "Bytes Read:  25036"}));
-  EXPECT_EQ(last(RowTexts(reprise, kTools[1], delay::kCompletedLabel.cell.row, "song.voc"), 2),
+  EXPECT_EQ(last(RowTexts(reprise, kTools[1], delay::kCompletedLabel.place.row, "song.voc"), 2),
             (std::vector<std::string>{"Completed:  32", "Completed:  19478"}));
 }
 
