@@ -16,7 +16,7 @@
 #include "machine/terminal/terminal_input.h"
 #include "machine/terminal/terminal_machine.h"
 #include "samples/sound_data.h"
-#include "screen/main_sequence.h"
+#include "app/main_sequence.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ BENCHMARK(BM_MixWithoutStopCheck);
 void BM_MixWithTerminalEscapeCheck(benchmark::State& state) {
   QuietInput quiet;
   machine::Keyboard keyboard(quiet.input, machine::TerminalMachine::kPollStride);
-  MixSpeech(state, screen::EscapeCheck{keyboard});
+  MixSpeech(state, app::EscapeCheck{keyboard});
 }
 BENCHMARK(BM_MixWithTerminalEscapeCheck);
 

@@ -26,7 +26,7 @@ constexpr double kSamplesPerChunk = 20000.0;
 
 class DelayRun {
  public:
-  DelayRun(screen::ToolSession& session, const frame::VocHeader& header,
+  DelayRun(app::ToolSession& session, const frame::VocHeader& header,
            const DelayParameters& parameters, const ChunkGeometry& geometry)
       : s_(session), escapePressed_(session.beginEscapeChecks()), parameters_(parameters),
         geometry_(geometry),
@@ -34,7 +34,7 @@ class DelayRun {
         sound_(session.files.source.get(), frame::FirstBlockLength(header)),
         output_(session.files.target.handle()) {}
 
-  screen::RunOutcome run(const frame::VocHeader& header);
+  app::RunOutcome run(const frame::VocHeader& header);
 
  private:
   bool showStatus();
@@ -44,15 +44,15 @@ class DelayRun {
   void showCompleted();
   bool fail(const std::string& verb, const std::string& name);
 
-  screen::ToolSession& s_;
-  screen::EscapeCheck escapePressed_;
+  app::ToolSession& s_;
+  app::EscapeCheck escapePressed_;
   DelayParameters parameters_;
   ChunkGeometry geometry_;
   DelayLine line_;
   frame::SoundStream sound_;
   frame::SoundWriter output_;
   std::int64_t completedBytes_ = frame::kHeaderLength;
-  screen::RunOutcome outcome_;
+  app::RunOutcome outcome_;
 };
 
 // A value in an entry field's place, with the field's cells it does not reach blanked.
@@ -61,7 +61,7 @@ std::string FillingEntryField(std::string text) {
   return text;
 }
 
-screen::RunOutcome DelayRun::run(const frame::VocHeader& header) {
+app::RunOutcome DelayRun::run(const frame::VocHeader& header) {
   const frame::FileHandle target = s_.files.target.handle();
   if (showStatus() && frame::WriteVocHeader(target, header) && chunkLoop() &&
       frame::WriteTerminator(target) && frame::FileFlush(target)) {
@@ -127,7 +127,7 @@ bool DelayRun::finalPart(std::span<std::uint8_t> part) {
 }
 
 bool DelayRun::fail(const std::string& verb, const std::string& name) {
-  outcome_.failure = screen::FileFailure(verb, name);
+  outcome_.failure = app::FileFailure(verb, name);
   return false;
 }
 
@@ -142,7 +142,7 @@ ChunkGeometry ChunkGeometryFor(std::int32_t sampleRate, std::int32_t delayMs) {
   return {delaySamples, blocks, blocks * delaySamples};
 }
 
-screen::RunOutcome RunDelay(screen::ToolSession& session, const frame::VocHeader& header,
+app::RunOutcome RunDelay(app::ToolSession& session, const frame::VocHeader& header,
                             std::int32_t sampleRate, const DelayParameters& parameters) {
   return DelayRun(session, header, parameters, ChunkGeometryFor(sampleRate, parameters.delayMs))
       .run(header);

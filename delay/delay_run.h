@@ -7,7 +7,7 @@
 
 #include "delay/delay_parameters.h"
 #include "frame/voc_layout.h"
-#include "screen/main_sequence.h"
+#include "app/main_sequence.h"
 
 namespace delay {
 
@@ -19,7 +19,7 @@ struct ChunkGeometry {
 };
 ChunkGeometry ChunkGeometryFor(std::int32_t sampleRate, std::int32_t delayMs);
 
-screen::RunOutcome RunDelay(screen::ToolSession& session, const frame::VocHeader& header,
+app::RunOutcome RunDelay(app::ToolSession& session, const frame::VocHeader& header,
                             std::int32_t sampleRate, const DelayParameters& parameters);
 
 }  // namespace delay

@@ -9,9 +9,9 @@
 namespace delay {
 namespace {
 
-screen::ToolRun EnterParametersForRun(screen::ToolSession& session) {
+app::ToolRun EnterParametersForRun(app::ToolSession& session) {
   const DelayParameters parameters = EnterDelayParameters(session.kit);
-  return [parameters](screen::ToolSession& running, const frame::VocHeader& header,
+  return [parameters](app::ToolSession& running, const frame::VocHeader& header,
                       std::int32_t sampleRate) {
     return RunDelay(running, header, sampleRate, parameters);
   };
@@ -19,21 +19,21 @@ screen::ToolRun EnterParametersForRun(screen::ToolSession& session) {
 
 }  // namespace
 
-const screen::ToolProfile& RepriseProfile() {
-  static const screen::ToolProfile profile{
+const app::ToolProfile& RepriseProfile() {
+  static const app::ToolProfile profile{
       .programName = "reprise",
-      .title = "Repetita V. 1.0",
       .commandLine = {"REPRISE", frame::VisibleFileExists, ".VOC"},
-      .layout = kRepriseLayout,
-      .keepPrompt = {"Keep File? (Y/N)   ", "File Deleted.   "},
+      .look = {.title = "Repetita V. 1.0",
+               .layout = kRepriseLayout,
+               .keepPrompt = {"Keep File? (Y/N)   ", "File Deleted.   "}},
       .skipsFilledForm = false,
       .stepsAfterForm = EnterParametersForRun,
   };
   return profile;
 }
 
-screen::ToolResult RunReprise(machine::Machine& machine, const frame::Arguments& arguments) {
-  return screen::RunTool(machine, RepriseProfile(), arguments);
+app::ToolResult RunReprise(machine::Machine& machine, const frame::Arguments& arguments) {
+  return app::RunTool(machine, RepriseProfile(), arguments);
 }
 
 }  // namespace delay

@@ -4,12 +4,12 @@
 
 #include "frame/command_line.h"
 #include "machine/machine.h"
-#include "screen/main_sequence.h"
-#include "screen/tool_profile.h"
+#include "app/main_sequence.h"
+#include "app/tool_profile.h"
 
 namespace delay {
 
-const screen::ToolProfile& RepriseProfile();
-screen::ToolResult RunReprise(machine::Machine& machine, const frame::Arguments& arguments);
+const app::ToolProfile& RepriseProfile();
+app::ToolResult RunReprise(machine::Machine& machine, const frame::Arguments& arguments);
 
 }  // namespace delay

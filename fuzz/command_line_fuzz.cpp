@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   m.fillScreenWithPattern();
   const std::string screenBefore = m.screenText();
 
-  screen::ToolResult result = dawdle ? slowdown::RunDawdle(m.machine, arguments)
+  app::ToolResult result = dawdle ? slowdown::RunDawdle(m.machine, arguments)
                                      : delay::RunReprise(m.machine, arguments);
 
   const std::string said = "status " + std::to_string(result.exitStatus) + ": " + result.reason;

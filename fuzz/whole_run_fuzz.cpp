@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string screenBefore = m.screenText();
   const std::size_t descriptorsBefore = tool_test::OpenDescriptorCount();
 
-  screen::ToolResult result = dawdle ? slowdown::RunDawdle(m.machine, {"SRC.VOC", "OUT.VOC"})
+  app::ToolResult result = dawdle ? slowdown::RunDawdle(m.machine, {"SRC.VOC", "OUT.VOC"})
                                      : delay::RunReprise(m.machine, {"SRC.VOC", "OUT.VOC"});
 
   const std::string said = "status " + std::to_string(result.exitStatus) + ": " + result.reason;

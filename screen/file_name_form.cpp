@@ -68,10 +68,10 @@ bool EditFields(machine::Machine& machine, WindowKit& kit) {
 
 // Why the names cannot be used yet, or empty when they can; the matching name is emptied
 // for the next showing.
-std::string RefusalOf(const ToolProfile& profile, std::string& sourceName,
+std::string RefusalOf(const NameRules& rules, std::string& sourceName,
                       std::string& targetName) {
   if (targetName.empty()) return "no target name was given";
-  if (!frame::SourceExists(profile.commandLine.sourceExists, sourceName)) {
+  if (!frame::SourceExists(rules.sourceExists, sourceName)) {
     std::string refusal = MissingSource(sourceName);
     sourceName.clear();
     return refusal;
@@ -99,7 +99,7 @@ std::string MissingSource(const std::string& name) {
   return name.empty() ? "no source name was given" : "the source " + name + " does not exist";
 }
 
-bool AskFileNames(machine::Machine& machine, WindowKit& kit, const ToolProfile& profile,
+bool AskFileNames(machine::Machine& machine, WindowKit& kit, const NameRules& rules,
                   std::string& sourceName, std::string& targetName, std::string& refusal) {
   // Why the last source that was named could not be used; the field is emptied for it.
   std::string missingSource = sourceName.empty() ? refusal : "";
@@ -109,12 +109,12 @@ bool AskFileNames(machine::Machine& machine, WindowKit& kit, const ToolProfile& 
     BeginNameForm(kit, source.buffer, target.buffer);
     // A re-prompt always has one name empty, so it edits even where filled forms are
     // skipped.
-    bool skipEditing = profile.skipsFilledForm && !sourceName.empty() && !targetName.empty();
+    bool skipEditing = rules.skipsFilledForm && !sourceName.empty() && !targetName.empty();
     if (!skipEditing && !EditFields(machine, kit)) return false;
     TakeName(source, sourceName);
     TakeName(target, targetName);
     const bool sourceNamed = !sourceName.empty();
-    refusal = RefusalOf(profile, sourceName, targetName);
+    refusal = RefusalOf(rules, sourceName, targetName);
     if (refusal.empty()) return true;
     if (sourceNamed && sourceName.empty()) missingSource = refusal;
     if (refusal == MissingSource("") && !missingSource.empty()) refusal = missingSource;

@@ -5,7 +5,7 @@
 
 #include "machine/machine.h"
 #include "screen/tool_layout.h"
-#include "screen/tool_profile.h"
+#include "frame/file_layer.h"
 #include "screen/kit/window_kit.h"
 
 namespace screen {
@@ -16,12 +16,19 @@ inline constexpr Label kSourcePrompt{{2, 2}, "Source File:"};
 inline constexpr Label kTargetPrompt{{2, 5}, "Target File:"};
 inline constexpr std::int16_t kNameFieldCells = 30;
 
+// How a tool takes the names: its test that a source exists, and whether two names given
+// on the command line are taken without showing them for editing.
+struct NameRules {
+  frame::ExistenceTest sourceExists;
+  bool skipsFilledForm;
+};
+
 // Shows the form until the target name is not empty, the source exists and the two
 // names denote different files. Returns false when the user left with ESC. `refusal` says
 // why the form is showing again (empty on a first showing, as the caller gives it, or why
 // the source from the command line was not taken); it is emptied when the names are
 // accepted. A source field left empty after a source that does not exist keeps saying so.
-bool AskFileNames(machine::Machine& machine, WindowKit& kit, const ToolProfile& profile,
+bool AskFileNames(machine::Machine& machine, WindowKit& kit, const NameRules& rules,
                   std::string& sourceName, std::string& targetName, std::string& refusal);
 
 // Begins the form in the main window (window 1) with its two fields, which edit the

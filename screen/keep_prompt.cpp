@@ -1,4 +1,4 @@
-// The keep prompt's texts come from the tool's profile, with the target's name in upper
+// The keep prompt's texts come from the tool's look, with the target's name in upper
 // case where they say "{}". The question ends where the exit hint ends; the deletion report
 // first blanks the question, then stands from the layout's column. Both fit on the row,
 // moved left and with the name shortened where a long name needs it.
@@ -18,9 +18,9 @@ NamedMessage WithTargetName(const std::string& text, const std::string& targetNa
   return {text.substr(0, mark), machine::UpperCase(targetName), text.substr(mark + 2)};
 }
 
-PlacedMessage Question(const ToolSession& session) {
-  return FitOnRow(WithTargetName(session.profile.keepPrompt.question, session.targetName),
-                  std::nullopt, kPromptEnd);
+PlacedMessage Question(const ToolScreen& screen, const std::string& targetName) {
+  return FitOnRow(WithTargetName(screen.look.keepPrompt.question, targetName), std::nullopt,
+                  kPromptEnd);
 }
 
 // Waits for Y or N in either case; every other key is taken and ignored.
@@ -36,22 +36,21 @@ bool WaitForYesOrNo(machine::Machine& machine) {
 
 }  // namespace
 
-bool AskKeepTarget(ToolSession& session) {
-  const PlacedMessage question = Question(session);
-  session.print({question.column, LastInteriorRow(session.profile.layout)}, question.text);
-  return WaitForYesOrNo(session.machine);
+bool AskKeepTarget(const ToolScreen& screen, const std::string& targetName) {
+  const PlacedMessage question = Question(screen, targetName);
+  screen.print({question.column, LastInteriorRow(screen.look.layout)}, question.text);
+  return WaitForYesOrNo(screen.machine);
 }
 
-void ReportDeleted(ToolSession& session) {
-  const ToolLayout& layout = session.profile.layout;
+void ReportDeleted(const ToolScreen& screen, const std::string& targetName) {
+  const ToolLayout& layout = screen.look.layout;
   const std::int16_t row = LastInteriorRow(layout);
-  const PlacedMessage question = Question(session);
-  session.print({question.column, row}, std::string(question.text.size(), ' '));
-  const PlacedMessage report =
-      FitOnRow(WithTargetName(session.profile.keepPrompt.deleted, session.targetName),
-               layout.deletedColumn, MessageWidth(layout));
-  session.print({report.column, row}, report.text);
-  frame::PauseSeconds(session.machine, 1);
+  const PlacedMessage question = Question(screen, targetName);
+  screen.print({question.column, row}, std::string(question.text.size(), ' '));
+  const PlacedMessage report = FitOnRow(WithTargetName(screen.look.keepPrompt.deleted, targetName),
+                                        layout.deletedColumn, MessageWidth(layout));
+  screen.print({report.column, row}, report.text);
+  frame::PauseSeconds(screen.machine, 1);
 }
 
 }  // namespace screen

@@ -24,21 +24,21 @@ bool IsShortName(const std::string& name) {
 
 }  // namespace
 
-void ShowRefusal(ToolSession& session, const std::string& name, const std::string& reason,
+void ShowRefusal(const ToolScreen& screen, const std::string& name, const std::string& reason,
                  bool packed) {
-  const ToolLayout& layout = session.profile.layout;
+  const ToolLayout& layout = screen.look.layout;
   const std::int16_t row = LastInteriorRow(layout);
   const std::string shownName = FieldTextOfName(name);
   if (packed && IsShortName(shownName)) {
-    session.print({kRefusalBlankColumn, row},
+    screen.print({kRefusalBlankColumn, row},
                   std::string(kRefusalBlankEnd - kRefusalBlankColumn, ' '));
-    session.print({kRefusalColumn, row}, shownName + reason);
+    screen.print({kRefusalColumn, row}, shownName + reason);
     return;
   }
   const std::size_t hintLength = std::char_traits<char>::length(kExitHint);
-  session.print({kExitHintColumn, row}, std::string(hintLength, ' '));
+  screen.print({kExitHintColumn, row}, std::string(hintLength, ' '));
   const PlacedMessage placed = FitOnRow({"", name, reason}, kRefusalColumn, MessageWidth(layout));
-  session.print({placed.column, row}, placed.text);
+  screen.print({placed.column, row}, placed.text);
 }
 
 }  // namespace screen

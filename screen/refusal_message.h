@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "screen/tool_session.h"
+#include "screen/tool_screen.h"
 
 namespace screen {
 
@@ -12,7 +12,7 @@ namespace screen {
 // characters (`packed`) is shown as the tools always showed it: the start of the row
 // blanked up to "[ESC]", the message from column 24, wrapping where it reaches the last
 // column. Every other refusal first blanks the exit hint and fits on the row.
-void ShowRefusal(ToolSession& session, const std::string& name, const std::string& reason,
+void ShowRefusal(const ToolScreen& screen, const std::string& name, const std::string& reason,
                  bool packed);
 
 }  // namespace screen

@@ -29,8 +29,8 @@ void Print(WindowKit& kit, std::int16_t window, Place place, std::int16_t attrib
 
 }  // namespace
 
-void SetUpScreen(WindowKit& kit, const ToolProfile& profile, ToolWindows& windows) {
-  const ToolLayout& layout = profile.layout;
+void SetUpScreen(WindowKit& kit, const ToolLook& look, ToolWindows& windows) {
+  const ToolLayout& layout = look.layout;
   std::int16_t mode = kScreenMode;
   kit.InitScreen(mode);
   Open(kit, layout.main, kMainBorderCode, windows.mainSave, windows.main);
@@ -41,12 +41,17 @@ void SetUpScreen(WindowKit& kit, const ToolProfile& profile, ToolWindows& window
   }
   Print(kit, windows.main, {kExitHintColumn, LastInteriorRow(layout)}, kTextAttribute, kExitHint);
   Open(kit, layout.titleBox, kTitleBorderCode, windows.titleSave, windows.title);
-  Print(kit, windows.title, kTitlePlace, kBorderAttribute, profile.title);
+  Print(kit, windows.title, kTitlePlace, kBorderAttribute, look.title);
 }
 
 void CloseToolWindows(WindowKit& kit, ToolWindows& windows) {
   kit.CloseWindow(windows.title);
   kit.CloseWindow(windows.main);
+}
+
+void ToolScreen::print(Place place, const std::string& text) const {
+  std::int16_t window = windows.main;
+  kit.PrintAt(window, place.column, place.row, kTextAttribute, text);
 }
 
 }  // namespace screen

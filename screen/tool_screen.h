@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
-#include "screen/tool_profile.h"
+#include "machine/machine.h"
 #include "screen/kit/window_kit.h"
+#include "screen/tool_look.h"
 
 namespace screen {
 
@@ -24,8 +26,19 @@ struct ToolWindows {
 // InitScreen(4), the main window (double border, see-through shadow, opening animation)
 // set to the text attribute and cleared, its labels and the exit hint, the title box
 // (single border, see-through shadow) and the title.
-void SetUpScreen(WindowKit& kit, const ToolProfile& profile, ToolWindows& windows);
+void SetUpScreen(WindowKit& kit, const ToolLook& look, ToolWindows& windows);
 // Closes the title box, then the main window.
 void CloseToolWindows(WindowKit& kit, ToolWindows& windows);
+
+// What the screen's steps after the set-up draw with and wait on.
+struct ToolScreen {
+  machine::Machine& machine;
+  WindowKit& kit;
+  const ToolWindows& windows;
+  const ToolLook& look;
+
+  // PrintAt into the main window in the text attribute.
+  void print(Place place, const std::string& text) const;
+};
 
 }  // namespace screen

@@ -8,21 +8,21 @@
 
 namespace slowdown {
 
-const screen::ToolProfile& DawdleProfile() {
-  static const screen::ToolProfile profile{
+const app::ToolProfile& DawdleProfile() {
+  static const app::ToolProfile profile{
       .programName = "dawdle",
-      .title = "Lentando! V. 1.0",
       .commandLine = {"DAWDLE", frame::AnyFileExists, ""},
-      .layout = kDawdleLayout,
-      .keepPrompt = {"Keep {}? (Y/N)   ", "{} Deleted."},
+      .look = {.title = "Lentando! V. 1.0",
+               .layout = kDawdleLayout,
+               .keepPrompt = {"Keep {}? (Y/N)   ", "{} Deleted."}},
       .skipsFilledForm = true,
-      .stepsAfterForm = [](screen::ToolSession&) -> screen::ToolRun { return RunSlowDown; },
+      .stepsAfterForm = [](app::ToolSession&) -> app::ToolRun { return RunSlowDown; },
   };
   return profile;
 }
 
-screen::ToolResult RunDawdle(machine::Machine& machine, const frame::Arguments& arguments) {
-  return screen::RunTool(machine, DawdleProfile(), arguments);
+app::ToolResult RunDawdle(machine::Machine& machine, const frame::Arguments& arguments) {
+  return app::RunTool(machine, DawdleProfile(), arguments);
 }
 
 }  // namespace slowdown

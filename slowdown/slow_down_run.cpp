@@ -24,14 +24,14 @@ using screen::ValuePlace;
 
 class SlowDownRun {
  public:
-  SlowDownRun(screen::ToolSession& session, const frame::VocHeader& header,
+  SlowDownRun(app::ToolSession& session, const frame::VocHeader& header,
               std::int32_t sampleRate)
       : s_(session), sampleRate_(sampleRate),
         sound_(session.files.source.get(), frame::FirstBlockLength(header)),
         sink_(session.files.target.handle()),
         stretcher_(NominalLength(sampleRate), sink_, session.beginEscapeChecks()) {}
 
-  screen::RunOutcome run(const frame::VocHeader& header);
+  app::RunOutcome run(const frame::VocHeader& header);
 
  private:
   bool setUp(const frame::VocHeader& header);
@@ -39,16 +39,16 @@ class SlowDownRun {
   bool keepWholeSegments();
   bool fail(const std::string& verb, const std::string& name);
 
-  screen::ToolSession& s_;
+  app::ToolSession& s_;
   std::int32_t sampleRate_;
   frame::SoundStream sound_;
   TargetSink sink_;
   StreamingStretcher stretcher_;
   frame::ByteBuffer chunk_ = frame::ByteBuffer(kChunkSize);
-  screen::RunOutcome outcome_;
+  app::RunOutcome outcome_;
 };
 
-screen::RunOutcome SlowDownRun::run(const frame::VocHeader& header) {
+app::RunOutcome SlowDownRun::run(const frame::VocHeader& header) {
   if (setUp(header) && stretchSource() && keepWholeSegments() &&
       frame::WriteTerminator(s_.files.target.handle()) &&
       frame::FileFlush(s_.files.target.handle())) {
@@ -93,13 +93,13 @@ bool SlowDownRun::keepWholeSegments() {
 }
 
 bool SlowDownRun::fail(const std::string& verb, const std::string& name) {
-  outcome_.failure = screen::FileFailure(verb, name);
+  outcome_.failure = app::FileFailure(verb, name);
   return false;
 }
 
 }  // namespace
 
-screen::RunOutcome RunSlowDown(screen::ToolSession& session, const frame::VocHeader& header,
+app::RunOutcome RunSlowDown(app::ToolSession& session, const frame::VocHeader& header,
                                std::int32_t sampleRate) {
   return SlowDownRun(session, header, sampleRate).run(header);
 }

@@ -6,11 +6,11 @@
 #include <cstdint>
 
 #include "frame/voc_layout.h"
-#include "screen/main_sequence.h"
+#include "app/main_sequence.h"
 
 namespace slowdown {
 
-screen::RunOutcome RunSlowDown(screen::ToolSession& session, const frame::VocHeader& header,
+app::RunOutcome RunSlowDown(app::ToolSession& session, const frame::VocHeader& header,
                                std::int32_t sampleRate);
 
 }  // namespace slowdown

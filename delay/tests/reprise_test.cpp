@@ -12,6 +12,7 @@
 #include "screen/number_text.h"
 #include "screen/tool_screen.h"
 #include "delay/reprise_layout.h"
+#include "screen/tests/screen_test_support.h"
 #include "tests/support/tool_fixture.h"
 
 namespace delay {
@@ -73,7 +74,7 @@ TEST(DelayEntry, TheDelayIsMovedIntoItsRangeAndTheMixtureDividedByAHundred) {
     MemoryMachine m;
     screen::WindowKit kit(m.machine);
     screen::ToolWindows windows;
-    screen::SetUpScreen(kit, RepriseProfile(), windows);
+    screen::SetUpScreen(kit, RepriseProfile().look, windows);
     m.input.addKeys(c.delayKeys);
     m.input.addKey(kEnter);
     m.input.addKeys(c.mixtureKeys);
@@ -137,7 +138,7 @@ Bytes ExpectedEcho(const Bytes& x, std::size_t delay, std::size_t chunkTotal, fl
 class RepriseRun : public tool_test::InTemporaryDirectory {
  protected:
   // Source and target confirmed with Enter twice, then the delay and mixture typed.
-  screen::ToolResult run(const std::string& delay, const std::string& mixture) {
+  app::ToolResult run(const std::string& delay, const std::string& mixture) {
     m.input.addKeys({kEnter, kEnter});
     m.input.addText(delay + "\r" + mixture + "\r");
     return RunReprise(m.machine, {"song.voc", "out.voc"});
@@ -158,7 +159,7 @@ TEST_F(RepriseRun, TheTargetHoldsEverySampleMixedWithTheOneADelayEarlier) {
     WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc8000), sound));
     local.input.addKeys({kEnter, kEnter});
     local.input.addText("60\r77\r");
-    screen::ToolResult result = RunReprise(local.machine, {"song.voc", "out.voc"});
+    app::ToolResult result = RunReprise(local.machine, {"song.voc", "out.voc"});
     ASSERT_EQ(result.exitStatus, 0) << result.reason;
     Bytes target = ReadFile("OUT.VOC");
     ASSERT_EQ(target.size(), c.soundBytes + 33) << c.soundBytes;
@@ -198,7 +199,7 @@ TEST_F(RepriseRun, EscapeDuringTheFirstBlockLeavesA33ByteTargetWhenKept) {
   m.input.addKeys({kEnter, kEnter});
   m.input.addText("60\r30\r");
   m.input.addKeys({kEscape, CharKey('y')});
-  screen::ToolResult result = RunReprise(m.machine, {"song.voc", "out.voc"});
+  app::ToolResult result = RunReprise(m.machine, {"song.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, 0);
   Bytes target = ReadFile("OUT.VOC");
   EXPECT_EQ(target.size(), 33u);
@@ -214,7 +215,7 @@ TEST_F(RepriseRun, AHeldEscapeTypedRightAfterTheMixtureStopsTheRunBeforeItsFirst
   local.input.addText("60\r30\r");
   local.input.addHeldEscape(0);
   local.input.addKey(CharKey('y'));
-  screen::ToolResult result = RunReprise(local.machine, {"song.voc", "out.voc"});
+  app::ToolResult result = RunReprise(local.machine, {"song.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(ReadFile("OUT.VOC").size(), 33u);
 }
@@ -233,7 +234,7 @@ TEST_F(RepriseRun, AHeldEscapeArrivingDuringARunStopsItAtTheNextLook) {
       sent = true;
     }
   };
-  screen::ToolResult result = RunReprise(local.machine, {"song.voc", "out.voc"});
+  app::ToolResult result = RunReprise(local.machine, {"song.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, 0);
   // Two whole chunks were written before the ESC; the third was being mixed.
   EXPECT_EQ(ReadFile("OUT.VOC").size(), 32u + 2 * 20160u + 1u);
@@ -256,7 +257,7 @@ TEST_F(RepriseRun, EscapeAfterAChunkKeepsTheWholeChunksAndNDeletesTheTarget) {
         sent = true;
       }
     };
-    screen::ToolResult result = RunReprise(local.machine, {"song.voc", "out.voc"});
+    app::ToolResult result = RunReprise(local.machine, {"song.voc", "out.voc"});
     if (answer == 'y') {
       EXPECT_EQ(result.exitStatus, 0);
       Bytes target = ReadFile("OUT.VOC");
@@ -289,7 +290,7 @@ TEST_F(RepriseRun, TheKeepPromptTakesThePlaceOfTheExitLabel) {
 
 TEST_F(RepriseRun, AWriteThatFailsStopsTheRunAndLeavesNoTarget) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc8000), Wave(200000)));
-  screen::ToolResult result;
+  app::ToolResult result;
   {
     tool_test::FileSizeLimit fullDisk(100000);
     result = run("60", "30");
@@ -303,9 +304,13 @@ TEST_F(RepriseRun, ATargetThatCannotBeOpenedStopsTheRunLikeDawdle) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc8000), Wave(3000)));
   m.input.addKeys({kEnter, kEnter});
   m.input.addText("60\r30\r");
-  screen::ToolResult result = RunReprise(m.machine, {"song.voc", "nodir/out.voc"});
+  app::ToolResult result = RunReprise(m.machine, {"song.voc", "nodir/out.voc"});
   EXPECT_EQ(result.exitStatus, 3);
   EXPECT_FALSE(exists("nodir"));
+}
+
+TEST(RepriseScreen, TheFormMatchesItsGoldenScreens) {
+  screen::testing::ExpectGoldenScreens(RepriseProfile().look, "reprise_form");
 }
 
 }  // namespace

@@ -1,81 +1,54 @@
-// Both tools' screens: golden screens (characters from a blank screen, attributes from a
-// patterned one) after the set-up and the first drawing of the file-name form with both
-// names empty, the characters that see-through shadows keep, and the screen given back
-// exactly by the closes.
+// A tool's screen, drawn from its look: the set-up's windows, labels, exit hint and title,
+// the characters that see-through shadows keep, and the screen given back exactly by the
+// closes. (Each tool's own screen is held to its golden screens in the tool's folder.)
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "delay/reprise.h"
 #include "screen/file_name_form.h"
 #include "screen/tests/screen_test_support.h"
+#include "screen/tests/test_look.h"
 #include "screen/tool_screen.h"
-#include "slowdown/dawdle.h"
 
 namespace screen {
 namespace {
 
 using testing::CellAt;
+using testing::kTestLook;
 using testing::TakeSnapshot;
+using testing::ToolBench;
 
-struct ToolCase {
-  const ToolProfile& profile;
-  const char* golden;
-};
-
-const ToolCase kTools[] = {
-    {slowdown::DawdleProfile(), "dawdle_form"},
-    {delay::RepriseProfile(), "reprise_form"},
-};
-
-// A fresh machine (blank or patterned) with the tool's screen set up.
-struct ToolBench {
-  ToolBench(const ToolProfile& profile, bool patterned) {
-    if (patterned) m.fillScreenWithPattern();
-    before = TakeSnapshot(m);
-    SetUpScreen(kit, profile, windows);
-  }
-  // The file-name form's first drawing with both names empty.
-  void drawEmptyForm() { BeginNameForm(kit, source, target); }
-
-  machine::MemoryMachine m;
-  testing::Snapshot before;
-  WindowKit kit{m.machine};
-  ToolWindows windows;
-  std::string source = std::string(kNameFieldCells, ' ');
-  std::string target = std::string(kNameFieldCells, ' ');
-};
-
-TEST(ToolScreen, TheCharactersOnABlankScreenMatchTheGoldenScreens) {
-  for (const ToolCase& c : kTools) {
-    ToolBench bench(c.profile, false);
-    bench.drawEmptyForm();
-    testing::ExpectGolden(bench.m.screenText(), std::string(c.golden) + ".txt");
-  }
+// The text at a window's interior place (0-based inside the frame of a window placed at
+// 1-based screen cells), `length` characters long.
+std::string TextAt(const machine::MemoryMachine& m, const WindowPlace& window, Place place,
+                   int length) {
+  const int column = window.left + 1 + place.column;
+  return testing::RowText(m, window.top + 1 + place.row, column, column + length - 1);
 }
 
-TEST(ToolScreen, TheAttributesOverAPatternedScreenMatchTheGoldenScreens) {
-  for (const ToolCase& c : kTools) {
-    ToolBench bench(c.profile, true);
-    bench.drawEmptyForm();
-    testing::ExpectGolden(bench.m.screenAttributes(), std::string(c.golden) + "_attributes.txt");
-  }
+TEST(ToolScreen, TheSetUpDrawsTheLabelsTheExitHintAndTheTitleWhereTheLookPlacesThem) {
+  ToolBench bench(kTestLook, false);
+  const ToolLayout& layout = kTestLook.layout;
+  EXPECT_EQ(TextAt(bench.m, layout.main, testing::kTestProgressLabel.place, 9), "Progress:");
+  EXPECT_EQ(TextAt(bench.m, layout.main, {kExitHintColumn, LastInteriorRow(layout)}, 19),
+            kExitHint);
+  EXPECT_EQ(TextAt(bench.m, layout.titleBox, {1, 0}, 14), "Test Tool V. 9");
 }
 
 TEST(ToolScreen, ShadowsDarkenTheCellsAndKeepTheirCharacters) {
   machine::MemoryMachine pattern;
   pattern.fillScreenWithPattern();
-  for (const ToolCase& c : kTools) {
-    ToolBench bench(c.profile, true);
+  {
+    ToolBench bench(kTestLook, true);
     auto expectShadow = [&](int column, int row, std::uint8_t character) {
       EXPECT_EQ(CellAt(bench.m, column, row), (machine::Cell{character, 0x08}))
-          << column << "," << row << " " << c.golden;
+          << column << "," << row;
     };
     auto expectSeeThrough = [&](int column, int row) {
       expectShadow(column, row, CellAt(pattern, column, row).character);
     };
-    const WindowPlace& main = c.profile.layout.main;
-    const WindowPlace& title = c.profile.layout.titleBox;
+    const WindowPlace& main = kTestLook.layout.main;
+    const WindowPlace& title = kTestLook.layout.titleBox;
     const int titleRight = title.right;
     for (int column = main.left + 1; column <= main.right + 1; ++column) {
       expectSeeThrough(column, main.bottom + 1);
@@ -95,8 +68,8 @@ TEST(ToolScreen, ShadowsDarkenTheCellsAndKeepTheirCharacters) {
 }
 
 TEST(ToolScreen, ClosingBothWindowsGivesBackTheScreenExactly) {
-  for (const ToolCase& c : kTools) {
-    ToolBench bench(c.profile, true);
+  {
+    ToolBench bench(kTestLook, true);
     std::int16_t window = bench.windows.main;
     bench.kit.PrintAt(window, 40, 11, 0x1B, "a message that wraps and scrolls the window");
     bench.drawEmptyForm();
@@ -105,7 +78,7 @@ TEST(ToolScreen, ClosingBothWindowsGivesBackTheScreenExactly) {
     int key = 0;
     bench.kit.EditForm(field, done, key);
     CloseToolWindows(bench.kit, bench.windows);
-    EXPECT_EQ(TakeSnapshot(bench.m), bench.before) << c.golden;
+    EXPECT_EQ(TakeSnapshot(bench.m), bench.before);
     EXPECT_FALSE(bench.m.video.cursorVisible());
   }
 }

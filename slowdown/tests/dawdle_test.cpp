@@ -15,6 +15,7 @@
 #include "frame/block_layout.h"
 #include "tests/support/long_target_model.h"
 #include "tests/support/ordinary_user.h"
+#include "screen/tests/screen_test_support.h"
 #include "tests/support/tool_fixture.h"
 
 namespace slowdown {
@@ -57,7 +58,7 @@ std::string ShownBytesRead(const MemoryMachine& m, std::size_t width) {
 
 class DawdleRun : public tool_test::InTemporaryDirectory {
  protected:
-  screen::ToolResult run(const frame::Arguments& arguments) {
+  app::ToolResult run(const frame::Arguments& arguments) {
     return RunDawdle(m.machine, arguments);
   }
   // Every distinct text a row of the main window showed while the tool polled the keyboard.
@@ -94,7 +95,7 @@ class DawdleRun : public tool_test::InTemporaryDirectory {
 TEST_F(DawdleRun, AQuestionMarkPrintsTheUsageAndEndsWithTheTuneAndNoWindow) {
   m.fillScreenWithPattern();
   std::string before = m.screenText();
-  screen::ToolResult result = run({"a?.voc"});
+  app::ToolResult result = run({"a?.voc"});
   EXPECT_EQ(m.console.lines, (std::vector<std::string>{
                                  "Usage: DAWDLE [SourceFile.VOC ] [TargetFile.VOC]", "", ""}));
   EXPECT_EQ(m.speaker.notes(), tool_test::kClosingTune);
@@ -116,7 +117,7 @@ TEST_F(DawdleRun, AFinishedRunWritesHeaderStretchedDataTerminatorAndTheLength) {
     lengthRow = ShownRow(m, kFileLengthRow);
   };
 
-  screen::ToolResult result = run({"song.voc", "out.voc"});
+  app::ToolResult result = run({"song.voc", "out.voc"});
 
   EXPECT_EQ(result.exitStatus, 0) << result.reason;
   Bytes target = ReadFile("OUT.VOC");
@@ -204,7 +205,7 @@ TEST_F(DawdleRun, AWriteThatFailsStopsTheRunAndLeavesNoTarget) {
     local.input.onPoll = [&] {
       shown = ShownRow(local, kBytesReadRow) + ShownRow(local, kLastRow);
     };
-    screen::ToolResult result;
+    app::ToolResult result;
     {
       tool_test::FileSizeLimit fullDisk(c.limit);
       result = RunDawdle(local.machine, {"song.voc", "out.voc"});
@@ -246,7 +247,7 @@ TEST_F(DawdleRun, ALongSilenceBelowTheMidLevelBecomesOneSegmentWhateverItsLength
 TEST_F(DawdleRun, EscapeBeforeTheFirstSegmentKeepsA33ByteTargetOnYes) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), Wave(3000)));
   m.input.addKeys({kEscape, CharKey('y')});
-  screen::ToolResult result = run({"song.voc", "out.voc"});
+  app::ToolResult result = run({"song.voc", "out.voc"});
   Bytes target = ReadFile("OUT.VOC");
   ASSERT_EQ(target.size(), 33u);
   EXPECT_EQ(tool_test::BlockLength(target), 2u);
@@ -260,7 +261,7 @@ TEST_F(DawdleRun, AnEscapeTypedAheadAndStillHeldStopsTheRunBeforeItsFirstSegment
   MemoryMachine local(16384);
   local.input.addHeldEscape(0);
   local.input.addKey(CharKey('y'));
-  screen::ToolResult result = RunDawdle(local.machine, {"song.voc", "out.voc"});
+  app::ToolResult result = RunDawdle(local.machine, {"song.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(ReadFile("OUT.VOC").size(), 33u);
 }
@@ -404,7 +405,7 @@ TEST_F(DawdleRun, TheKeepPromptAndTheDeletedMessageFitOnTheLastRow) {
       last = ShownRow(local, kLastRow);
       above = ShownRow(local, kBytesReadRow);
     };
-    screen::ToolResult result = RunDawdle(local.machine, {"song.voc", c.target});
+    app::ToolResult result = RunDawdle(local.machine, {"song.voc", c.target});
     EXPECT_EQ(result.exitStatus, 1) << c.target;
     EXPECT_FALSE(exists(c.target)) << c.target;
     EXPECT_EQ(prompt, c.promptRow) << c.target;
@@ -428,7 +429,7 @@ TEST_F(DawdleRun, ATargetThatCannotBeDeletedAtTheAnswerNIsNotReportedAsDeleted) 
       m.input.addKey(CharKey('n'));
     }
   };
-  screen::ToolResult result = run({"song.voc", "out.voc"});
+  app::ToolResult result = run({"song.voc", "out.voc"});
   ordinary.reset();
   std::filesystem::permissions(directory.root(), std::filesystem::perms(0755));
   EXPECT_EQ(result.exitStatus, 3);
@@ -449,7 +450,7 @@ TEST_F(DawdleRun, AYesTypedAheadAnswersThePromptAtOnce) {
 TEST_F(DawdleRun, APackedSourceIsRefusedWithItsNameAndNoTargetIsMade) {
   WriteFile("P.VOC", tool_test::Concat(VocHeaderBytes(kTc11111, 1), Wave(500)));
   std::vector<std::string>& lastRow = watchRow(kLastRow);
-  screen::ToolResult result = run({"p.voc", "out.voc"});
+  app::ToolResult result = run({"p.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, 2);
   // The blanks take "Press [ESC]"; the short message leaves the label's last letter.
   EXPECT_EQ(lastRow.back(), Row(24, "P.VOC is a PACKED file.t"));
@@ -465,7 +466,7 @@ TEST_F(DawdleRun, ASourceNamedAlsoAsTargetBringsTheFormBackWithAnEmptyTarget) {
   m.input.addKeys({kEnter});
   m.input.addText("new.voc");
   m.input.addKeys({kEnter});
-  screen::ToolResult result = run({"song.voc", "./Song.voc"});
+  app::ToolResult result = run({"song.voc", "./Song.voc"});
   EXPECT_EQ(result.exitStatus, 0) << result.reason;
   EXPECT_EQ(ReadFile("SONG.VOC"), source);
   EXPECT_TRUE(exists("NEW.VOC"));
@@ -474,7 +475,7 @@ TEST_F(DawdleRun, ASourceNamedAlsoAsTargetBringsTheFormBackWithAnEmptyTarget) {
 TEST_F(DawdleRun, NamesWithWildcardsDoNotPassTheExistenceTest) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), Wave(300)));
   m.input.addKeys({kEscape});
-  screen::ToolResult result = run({"*.voc", "out.voc"});
+  app::ToolResult result = run({"*.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_FALSE(exists("OUT.VOC"));
 }
@@ -483,7 +484,7 @@ TEST_F(DawdleRun, ATargetThatCannotBeOpenedStopsWithAMessageAndLeavesNoFile) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), Wave(300)));
   std::string shown;
   m.input.onPoll = [&] { shown = ShownRow(m, kBytesReadRow) + ShownRow(m, kLastRow); };
-  screen::ToolResult result = run({"song.voc", "nodir/out.voc"});
+  app::ToolResult result = run({"song.voc", "nodir/out.voc"});
   EXPECT_EQ(result.exitStatus, 3);
   EXPECT_NE(result.reason.find("NODIR/OUT.VOC"), std::string::npos) << result.reason;
   EXPECT_NE(shown.find("Cannot open NODIR/OUT.VOC"), std::string::npos) << shown;
@@ -522,7 +523,7 @@ TEST_F(DawdleRun, NamesAsTheShellPassesThemReachTheirFilesWhole) {
     WriteFile("keep.voc", {1, 2, 3});
     if (!c.bystander.empty()) WriteFile(c.bystander, {4, 5, 6});
     MemoryMachine local;
-    screen::ToolResult result = RunDawdle(local.machine, c.arguments);
+    app::ToolResult result = RunDawdle(local.machine, c.arguments);
     ASSERT_EQ(result.exitStatus, 0) << result.reason;
     EXPECT_EQ(ReadFile(c.target), expected);
     EXPECT_EQ(ReadFile(c.source), source);
@@ -568,7 +569,7 @@ TEST_F(DawdleRun, NamesTypedIntoTheFormReachTheirFilesWhole) {
     local.input.addText(c.typedSource);
     local.input.addKey(kEnter, 3);  // the form waits a few polls with the source typed
     local.input.addText(c.typedTarget + "\r");
-    screen::ToolResult result = RunDawdle(local.machine, {});
+    app::ToolResult result = RunDawdle(local.machine, {});
     ASSERT_EQ(result.exitStatus, 0) << result.reason;
     const std::string view = (c.shownSource + std::string(30, ' ')).substr(0, 30);
     EXPECT_NE(std::find(shown.begin(), shown.end(), view), shown.end());
@@ -593,7 +594,7 @@ TEST_F(DawdleRun, ANameTheScreenCannotShowIsUsedAsGivenUntilItsFieldIsEdited) {
     MemoryMachine local;
     local.input.addKeys(c.keys);
     local.input.addText("out.voc\r");
-    screen::ToolResult result = RunDawdle(local.machine, {name});
+    app::ToolResult result = RunDawdle(local.machine, {name});
     EXPECT_EQ(result.exitStatus, c.exitStatus);
     EXPECT_EQ(result.reason, c.reason);
     EXPECT_EQ(exists("OUT.VOC"), c.exitStatus == 0);
@@ -603,7 +604,7 @@ TEST_F(DawdleRun, ANameTheScreenCannotShowIsUsedAsGivenUntilItsFieldIsEdited) {
 
 TEST_F(DawdleRun, EscapeInTheFormEndsWithoutTouchingAnyFile) {
   m.input.addKeys({kEscape});
-  screen::ToolResult result = run({});
+  app::ToolResult result = run({});
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_TRUE(std::filesystem::is_empty(directory.root()));
   EXPECT_EQ(m.speaker.notes(), tool_test::kClosingTune);
@@ -612,9 +613,13 @@ TEST_F(DawdleRun, EscapeInTheFormEndsWithoutTouchingAnyFile) {
 TEST_F(DawdleRun, InputThatEndsWhileAKeyIsAwaitedEndsTheTool) {
   WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), Wave(300)));
   m.input.addText("song.voc");
-  screen::ToolResult result = run({});
+  app::ToolResult result = run({});
   EXPECT_EQ(result.exitStatus, 4);
   EXPECT_EQ(m.speaker.notes(), tool_test::kClosingTune);
+}
+
+TEST(DawdleScreen, TheFormMatchesItsGoldenScreens) {
+  screen::testing::ExpectGoldenScreens(DawdleProfile().look, "dawdle_form");
 }
 
 }  // namespace

@@ -26,10 +26,10 @@ struct WholeRun {
   const char* name;
   Bytes source;
   // Scripts the keys the run needs and runs the tool on SONG.VOC and OUT.VOC.
-  std::function<screen::ToolResult(machine::MemoryMachine&)> run;
+  std::function<app::ToolResult(machine::MemoryMachine&)> run;
 };
 
-inline screen::ToolResult DawdleWithKeys(machine::MemoryMachine& m,
+inline app::ToolResult DawdleWithKeys(machine::MemoryMachine& m,
                                          const std::vector<machine::KeyCode>& keys) {
   for (machine::KeyCode key : keys) m.input.addKey(key, 3);  // a few chunks into the run
   return slowdown::RunDawdle(m.machine, {"song.voc", "out.voc"});
@@ -90,7 +90,7 @@ class WholeRunFixture : public InTemporaryDirectory {
     const std::size_t descriptorsBefore = OpenDescriptorCount();
     disturb(m);
     try {
-      screen::ToolResult result = scenario.run(m);
+      app::ToolResult result = scenario.run(m);
       settle();
       ending.exitStatus = result.exitStatus;
       ending.reason = result.reason;

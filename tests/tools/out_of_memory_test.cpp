@@ -5,7 +5,7 @@
 
 #include <new>
 
-#include "screen/main_sequence.h"
+#include "app/main_sequence.h"
 #include "tests/support/whole_run_scenarios.h"
 #include "tests/tools/failing_allocator.h"
 
@@ -17,11 +17,11 @@ using tool_test::WholeRun;
 // As the programs' main does, an error that escapes the tool ends it as an internal error.
 WholeRun EndingEscapesAsInternalError(WholeRun scenario) {
   auto run = scenario.run;
-  scenario.run = [run](machine::MemoryMachine& m) -> screen::ToolResult {
+  scenario.run = [run](machine::MemoryMachine& m) -> app::ToolResult {
     try {
       return run(m);
     } catch (const std::bad_alloc&) {
-      return {screen::kExitInternalError, "internal error: escaped"};
+      return {app::kExitInternalError, "internal error: escaped"};
     }
   };
   return scenario;
@@ -45,7 +45,7 @@ TEST_F(StarvedRuns, MemoryRunningOutAtAnyAllocationEndsWithAnInternalErrorAndNoT
       Ending ending = runOnce(scenario, [=](machine::MemoryMachine&) { failing_allocator::Arm(k); },
                               [] { failing_allocator::Disarm(); });
       expectSourceAndScreenKept(scenario, ending, context);
-      EXPECT_EQ(ending.exitStatus, screen::kExitInternalError) << context << ": " << ending.reason;
+      EXPECT_EQ(ending.exitStatus, app::kExitInternalError) << context << ": " << ending.reason;
       if (ending.target) {
         EXPECT_EQ(ending.target, clean.target) << context;
       }

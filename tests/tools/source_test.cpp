@@ -30,7 +30,7 @@ using tool_test::WriteFile;
 
 struct ToolRun {
   const char* name;
-  std::function<screen::ToolResult(MemoryMachine&, const frame::Arguments&)> run;
+  std::function<app::ToolResult(MemoryMachine&, const frame::Arguments&)> run;
   const screen::ToolLayout& layout;
 };
 
@@ -39,12 +39,12 @@ struct ToolRun {
 const ToolRun kTools[] = {
     {"dawdle", [](MemoryMachine& m, const frame::Arguments& names) {
        return slowdown::RunDawdle(m.machine, names);
-     }, slowdown::DawdleProfile().layout},
+     }, slowdown::DawdleProfile().look.layout},
     {"reprise", [](MemoryMachine& m, const frame::Arguments& names) {
        m.input.addKeys({kEnter, kEnter});
        m.input.addText("250\r30\r");
        return delay::RunReprise(m.machine, names);
-     }, delay::RepriseProfile().layout},
+     }, delay::RepriseProfile().look.layout},
 };
 
 // The samples sox decodes from a recording.
@@ -68,7 +68,7 @@ class Sources : public tool_test::InTemporaryDirectory {
   // The target a tool makes of a source file.
   Bytes targetOf(const ToolRun& tool, const std::string& source) {
     MemoryMachine m;
-    screen::ToolResult result = tool.run(m, {source, "out.voc"});
+    app::ToolResult result = tool.run(m, {source, "out.voc"});
     EXPECT_EQ(result.exitStatus, 0) << tool.name << " " << source << ": " << result.reason;
     Bytes target = ReadFile("OUT.VOC");
     std::filesystem::remove("OUT.VOC");
@@ -228,7 +228,7 @@ TEST_F(Sources, UnusableSourcesAreRefusedBeforeAnyFileIsTouched) {
         MemoryMachine m;
         std::string shown;
         m.clock.onTick = [&] { shown = InteriorRow(m, tool.layout, LastInteriorRow(tool.layout)); };
-        screen::ToolResult result = tool.run(m, {c.name, target});
+        app::ToolResult result = tool.run(m, {c.name, target});
         EXPECT_EQ(result.exitStatus, 2) << tool.name << " " << c.name;
         EXPECT_EQ(result.reason, c.refusal) << tool.name;
         EXPECT_TRUE(DirectoryContent() == before) << tool.name << " " << c.name << " " << target;
@@ -272,7 +272,7 @@ TEST_F(Sources, RefusalsFitOnTheLastRowWithTheExitHintBlanked) {
         shown = InteriorRow(m, tool.layout, LastInteriorRow(tool.layout));
         above = InteriorRow(m, tool.layout, LastInteriorRow(tool.layout) - 1);
       };
-      screen::ToolResult result = tool.run(m, {c.name, "out.voc"});
+      app::ToolResult result = tool.run(m, {c.name, "out.voc"});
       EXPECT_EQ(result.exitStatus, 2) << tool.name << " " << c.name;
       EXPECT_EQ(result.reason.substr(0, std::strlen(c.name)), c.name) << tool.name;
       EXPECT_EQ(shown, c.row + std::string(49 - c.row.size(), ' ')) << tool.name << " " << c.name;
@@ -286,7 +286,7 @@ TEST_F(Sources, RepriseRefusesBeforeTheDelayEntry) {
   WriteFile("E.VOC", {});
   MemoryMachine m;
   m.input.addKeys({kEnter, kEnter});
-  screen::ToolResult result = delay::RunReprise(m.machine, {"e.voc", "out.voc"});
+  app::ToolResult result = delay::RunReprise(m.machine, {"e.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, 2) << result.reason;
 }
 
@@ -297,7 +297,7 @@ TEST_F(Sources, ASourceThatCannotBeReadCostsNoTarget) {
   WriteFile("OUT.VOC", {1, 2, 3});
   for (const ToolRun& tool : kTools) {
     MemoryMachine m;
-    screen::ToolResult result = tool.run(m, {"song.voc", "out.voc"});
+    app::ToolResult result = tool.run(m, {"song.voc", "out.voc"});
     EXPECT_EQ(result.exitStatus, 3) << tool.name;
     EXPECT_EQ(result.reason, "Cannot open SONG.VOC: Permission denied") << tool.name;
     EXPECT_EQ(ReadFile("OUT.VOC"), (Bytes{1, 2, 3})) << tool.name;

@@ -3,7 +3,7 @@
 // else; once the terminal is given back, every signal is held until the exit, so that the
 // status decided then is the one the process ends with: 128 + the first stop signal's number
 // if one arrived at any time, whatever ending the tool had reached.
-#include "screen/terminal_tool.h"
+#include "app/terminal_tool.h"
 
 #include <exception>
 #include <new>
@@ -14,7 +14,7 @@
 #include "machine/terminal/standard_streams.h"
 #include "machine/terminal/terminal_machine.h"
 
-namespace screen {
+namespace app {
 namespace {
 
 const char kOutOfMemory[] = "internal error: out of memory";
@@ -58,4 +58,4 @@ int RunToolInTerminal(const ToolProfile& profile, int argc, char** argv) {
   return result.exitStatus;
 }
 
-}  // namespace screen
+}  // namespace app

@@ -9,11 +9,11 @@
 #include "frame/owned_handle.h"
 #include "frame/target_file.h"
 #include "machine/machine.h"
-#include "screen/tool_profile.h"
-#include "screen/tool_screen.h"
+#include "app/tool_profile.h"
 #include "screen/kit/window_kit.h"
+#include "screen/tool_screen.h"
 
-namespace screen {
+namespace app {
 
 // The keyboard check of a run: takes a waiting key, if any, and tells whether it was ESC.
 // It also tells how many of its next calls will certainly find no key, so that a run
@@ -41,14 +41,16 @@ struct ToolSession {
   ToolSession(machine::Machine& m, const ToolProfile& p) : machine(m), profile(p), kit(m) {}
   machine::Machine& machine;
   const ToolProfile& profile;
-  WindowKit kit;
-  ToolWindows windows;
+  screen::WindowKit kit;
+  screen::ToolWindows windows;
   std::string sourceName;
   std::string targetName;
   RunFiles files;
 
+  // What the screen's steps draw with.
+  screen::ToolScreen screen() { return {machine, kit, windows, profile.look}; }
   // PrintAt into the main window in the text attribute.
-  void print(Place place, const std::string& text);
+  void print(screen::Place place, const std::string& text) { screen().print(place, text); }
   // The check for a run about to start: its first call looks at the input afresh, so that
   // an ESC typed ahead stops the run before it writes anything.
   EscapeCheck beginEscapeChecks() {
@@ -57,4 +59,4 @@ struct ToolSession {
   }
 };
 
-}  // namespace screen
+}  // namespace app

@@ -2,11 +2,11 @@
 // speaker of this computer, with the terminal given back before the exit reason is printed.
 #pragma once
 
-#include "screen/main_sequence.h"
-#include "screen/tool_profile.h"
+#include "app/main_sequence.h"
+#include "app/tool_profile.h"
 
-namespace screen {
+namespace app {
 
 int RunToolInTerminal(const ToolProfile& profile, int argc, char** argv);
 
-}  // namespace screen
+}  // namespace app

@@ -11,10 +11,10 @@
 #include "frame/file_layer.h"
 #include "frame/voc_layout.h"
 #include "machine/machine.h"
-#include "screen/tool_profile.h"
-#include "screen/tool_session.h"
+#include "app/tool_profile.h"
+#include "app/tool_session.h"
 
-namespace screen {
+namespace app {
 
 // Exit statuses of the tools.
 enum ExitStatus : int {
@@ -41,4 +41,4 @@ ToolResult RunTool(machine::Machine& machine, const ToolProfile& profile,
 std::string FileFailure(const std::string& verb, const std::string& name,
                         const std::string& reason = frame::LastFailureReason());
 
-}  // namespace screen
+}  // namespace app

@@ -3,7 +3,7 @@
 // that was started but not finished and kept never stays behind looking complete. The
 // endings the user chose (ESC in the form, N at the keep question, a stop signal) say
 // nothing more: the exit status tells them apart; errors come with a one-line reason.
-#include "screen/main_sequence.h"
+#include "app/main_sequence.h"
 
 #include <exception>
 #include <new>
@@ -19,7 +19,7 @@
 #include "screen/keep_prompt.h"
 #include "screen/refusal_message.h"
 
-namespace screen {
+namespace app {
 namespace {
 
 constexpr std::int16_t kClosingTune = 9;
@@ -58,14 +58,15 @@ ToolResult MainSequence::run(const frame::Arguments& arguments) {
     return endWith(kExitTargetKept, "");
   }
   if (names.versionRequested) {
-    s_.machine.console.writeLine(profile_.title);
+    s_.machine.console.writeLine(profile_.look.title);
     return endWith(kExitTargetKept, "");
   }
   s_.sourceName = names.sourceName;
   s_.targetName = names.targetName;
-  if (!names.missingSource.empty()) formRefusal_ = MissingSource(names.missingSource);
-  SetUpScreen(s_.kit, profile_, s_.windows);
-  if (!AskFileNames(s_.machine, s_.kit, profile_, s_.sourceName, s_.targetName, formRefusal_)) {
+  if (!names.missingSource.empty()) formRefusal_ = screen::MissingSource(names.missingSource);
+  screen::SetUpScreen(s_.kit, profile_.look, s_.windows);
+  if (!screen::AskFileNames(s_.machine, s_.kit, {profile_.commandLine.sourceExists, profile_.skipsFilledForm},
+                            s_.sourceName, s_.targetName, formRefusal_)) {
     return endWith(kExitNoTarget, "");
   }
   frame::VocHeader header;
@@ -75,7 +76,7 @@ ToolResult MainSequence::run(const frame::Arguments& arguments) {
   if (!s_.files.target) return failWith(FileFailure("open", s_.targetName));
   RunOutcome outcome = run(s_, header, frame::SampleRateOf(header));
   if (!outcome.failure.empty()) return failWith(outcome.failure);
-  if (outcome.aborted && !AskKeepTarget(s_)) return deleteTarget();
+  if (outcome.aborted && !screen::AskKeepTarget(s_.screen(), s_.targetName)) return deleteTarget();
   return keepTarget();
 }
 
@@ -95,7 +96,8 @@ std::optional<ToolResult> MainSequence::checkSource(frame::VocHeader& header) {
 ToolResult MainSequence::refuseSource(frame::SourceFault fault) {
   const std::string name = machine::UpperCase(s_.sourceName);
   std::string refusal = frame::RefusalText(name, fault);
-  ShowRefusal(s_, name, refusal.substr(name.size()) + ".", fault == frame::SourceFault::kPacked);
+  screen::ShowRefusal(s_.screen(), name, refusal.substr(name.size()) + ".",
+                      fault == frame::SourceFault::kPacked);
   frame::PauseSeconds(s_.machine, kRefusalPauseSeconds);
   return endWith(kExitRefused, refusal);
 }
@@ -104,8 +106,8 @@ ToolResult MainSequence::refuseSource(frame::SourceFault fault) {
 // so that the window does not scroll; standard error gets it whole), a pause, and no
 // target left.
 ToolResult MainSequence::failWith(const std::string& message) {
-  std::int16_t row = LastInteriorRow(profile_.layout);
-  const std::size_t width = MessageWidth(profile_.layout);
+  std::int16_t row = screen::LastInteriorRow(profile_.look.layout);
+  const std::size_t width = screen::MessageWidth(profile_.look.layout);
   s_.print({0, row}, std::string(width, ' '));
   s_.print({0, row}, message.substr(0, width));
   frame::PauseSeconds(s_.machine, kRefusalPauseSeconds);
@@ -129,7 +131,7 @@ ToolResult MainSequence::keepTarget() {
 ToolResult MainSequence::deleteTarget() {
   if (std::string lost = lostTarget(); !lost.empty()) return failWith(lost);
   if (!s_.files.target.remove()) return failWith(FileFailure("delete", s_.targetName));
-  ReportDeleted(s_);
+  screen::ReportDeleted(s_.screen(), s_.targetName);
   return endWith(kExitNoTarget, "");
 }
 
@@ -143,7 +145,7 @@ std::string MainSequence::lostTarget() const {
 
 ToolResult MainSequence::endWith(int exitStatus, std::string reason) {
   frame::PlayTune(s_.machine.speaker, s_.machine.clock, kClosingTune);
-  CloseToolWindows(s_.kit, s_.windows);
+  screen::CloseToolWindows(s_.kit, s_.windows);
   return {exitStatus, std::move(reason)};
 }
 
@@ -174,7 +176,7 @@ ToolResult MainSequence::endAfterInputEnded() {
 ToolResult MainSequence::endAfterInterruption(int signalNumber) {
   discardUnfinishedTarget();
   s_.machine.speaker.off();
-  CloseToolWindows(s_.kit, s_.windows);
+  screen::CloseToolWindows(s_.kit, s_.windows);
   return {kExitSignalBase + signalNumber, ""};
 }
 
@@ -214,4 +216,4 @@ ToolResult RunTool(machine::Machine& machine, const ToolProfile& profile,
   }
 }
 
-}  // namespace screen
+}  // namespace app

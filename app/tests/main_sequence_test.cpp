@@ -1,9 +1,9 @@
-// The steps both tools share, driven with a run of the test's own: the usage and version
+// The steps both tools share, driven by profiles and runs of the test's own: the usage and version
 // switches, why a scripted input that ends at the form came to end there, how an unexpected
 // failure inside a run ends, that a failed target open keeps its reason, which endings say
 // why on standard error, the status of an ending that is itself cut short, that the target
 // is marked unfinished exactly while it is, and the refusal of a terminal that cannot draw.
-#include "screen/main_sequence.h"
+#include "app/main_sequence.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +15,27 @@
 
 #include "machine/terminal_unusable.h"
 #include "machine/unfinished_file.h"
-#include "delay/reprise.h"
-#include "slowdown/dawdle.h"
-
+#include "screen/tests/test_look.h"
 #include "tests/support/tool_fixture.h"
 
-namespace screen {
+namespace app {
 namespace {
 
-const ToolProfile& kDawdle = slowdown::DawdleProfile();
-const ToolProfile& kReprise = delay::RepriseProfile();
+using screen::testing::kTestLook;
+
+// Two profiles of the tests' own, one for each way the tools take names: one takes two names
+// from the command line without editing and any existing source; the other always shows the
+// form, takes only visible sources and tries ".VOC" on a name without a dot.
+const ToolProfile kTaking{.programName = "taker",
+                          .commandLine = {"TAKER", frame::AnyFileExists, ""},
+                          .look = kTestLook,
+                          .skipsFilledForm = true,
+                          .stepsAfterForm = nullptr};
+const ToolProfile kAsking{.programName = "asker",
+                          .commandLine = {"ASKER", frame::VisibleFileExists, ".VOC"},
+                          .look = kTestLook,
+                          .skipsFilledForm = false,
+                          .stepsAfterForm = nullptr};
 
 // The tool's profile with the test's own run in place of the tool's steps after the form.
 ToolProfile WithRun(const ToolProfile& tool, ToolRun run) {
@@ -55,15 +66,15 @@ TEST_F(MainSequence, HelpAndVersionPrintTheirLineAndEndWithTheTuneAndNoWindow) {
     frame::Arguments arguments;
     std::vector<std::string> lines;
   };
-  const std::vector<std::string> dawdleUsage = {
-      "Usage: DAWDLE [SourceFile.VOC ] [TargetFile.VOC]", "", ""};
-  const std::vector<std::string> repriseUsage = {
-      "Usage: REPRISE [SourceFile.VOC ] [TargetFile.VOC]", "", ""};
+  const std::vector<std::string> takerUsage = {
+      "Usage: TAKER [SourceFile.VOC ] [TargetFile.VOC]", "", ""};
+  const std::vector<std::string> askerUsage = {
+      "Usage: ASKER [SourceFile.VOC ] [TargetFile.VOC]", "", ""};
   for (const Case& c : std::vector<Case>{
-           {&kDawdle, {"-h"}, dawdleUsage},
-           {&kReprise, {"song.voc", "--help"}, repriseUsage},
-           {&kDawdle, {"--version"}, {"Lentando! V. 1.0"}},
-           {&kReprise, {"song.voc", "out.voc", "--version"}, {"Repetita V. 1.0"}},
+           {&kTaking, {"-h"}, takerUsage},
+           {&kAsking, {"song.voc", "--help"}, askerUsage},
+           {&kTaking, {"--version"}, {"Test Tool V. 9"}},
+           {&kAsking, {"song.voc", "out.voc", "--version"}, {"Test Tool V. 9"}},
        }) {
     SCOPED_TRACE(c.arguments.back());
     machine::MemoryMachine local;
@@ -88,22 +99,22 @@ TEST_F(MainSequence, InputThatEndsAtARefusedFormSaysWhyTheFormCameBack) {
     std::string reason;
   };
   for (const Case& c : std::vector<Case>{
-           {&kDawdle, {"missing.voc", "out.voc"}, "",
+           {&kTaking, {"missing.voc", "out.voc"}, "",
             ended + "; the source MISSING.VOC does not exist"},
-           {&kReprise, {"missing", "out.voc"}, "\r",
+           {&kAsking, {"missing", "out.voc"}, "\r",
             ended + "; the source MISSING does not exist"},
            // The field emptied for a source that does not exist, sent back empty, still
            // means that source.
-           {&kReprise, {"missing", "out.voc"}, "\r\r",
+           {&kAsking, {"missing", "out.voc"}, "\r\r",
             ended + "; the source MISSING does not exist"},
-           {&kReprise, {}, "gone.voc\rout.voc\r\r\r",
+           {&kAsking, {}, "gone.voc\rout.voc\r\r\r",
             ended + "; the source GONE.VOC does not exist"},
-           {&kDawdle, {"song.voc", "./Song.voc"}, "",
+           {&kTaking, {"song.voc", "./Song.voc"}, "",
             ended + "; the source SONG.VOC and the target ./SONG.VOC are the same file"},
-           {&kReprise, {"song.voc"}, "\r\r", ended + "; no target name was given"},
-           {&kDawdle, {}, "\tout.voc\r", ended + "; no source name was given"},
-           {&kDawdle, {"song.voc"}, "", ended},
-           {&kReprise, {"missing.voc", "out.voc"}, "song.voc\r\r", ended},
+           {&kAsking, {"song.voc"}, "\r\r", ended + "; no target name was given"},
+           {&kTaking, {}, "\tout.voc\r", ended + "; no source name was given"},
+           {&kTaking, {"song.voc"}, "", ended},
+           {&kAsking, {"missing.voc", "out.voc"}, "song.voc\r\r", ended},
        }) {
     SCOPED_TRACE(c.reason);
     machine::MemoryMachine local;
@@ -129,7 +140,7 @@ TEST_F(MainSequence, AnUnexpectedFailureInARunEndsCleanlyWithoutATarget) {
   };
   m.fillScreenWithPattern();
   std::string before = m.screenText();
-  ToolResult result = RunTool(m.machine, WithRun(kDawdle, run), {"song.voc", "out.voc"});
+  ToolResult result = RunTool(m.machine, WithRun(kTaking, run), {"song.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, kExitInternalError);
   EXPECT_EQ(result.reason, "internal error: no room");
   EXPECT_FALSE(exists("OUT.VOC"));
@@ -143,17 +154,17 @@ TEST_F(MainSequence, ATargetThatCannotBeOpenedIsReportedWithItsOwnReason) {
   };
   std::string lastRows;
   m.input.onPoll = [&] { 
-    const screen::ToolLayout& layout = kDawdle.layout;
+    const screen::ToolLayout& layout = kTaking.look.layout;
     const int lastRow = LastInteriorRow(layout);
     lastRows = tool_test::InteriorRow(m, layout, lastRow - 1) + "|" +
                tool_test::InteriorRow(m, layout, lastRow);
    };
   ToolResult result =
-      RunTool(m.machine, WithRun(kDawdle, run), {"song.voc", "nodir/out.voc"});
+      RunTool(m.machine, WithRun(kTaking, run), {"song.voc", "nodir/out.voc"});
   EXPECT_EQ(result.exitStatus, kExitFileError);
   EXPECT_EQ(result.reason, "Cannot open NODIR/OUT.VOC: No such file or directory");
   // The screen shows what fits on the last row; the window does not scroll.
-  EXPECT_EQ(lastRows, "   Bytes Read:                                   |"
+  EXPECT_EQ(lastRows, "                                                 |"
                       "Cannot open NODIR/OUT.VOC: No such file or direc ");
 }
 
@@ -187,7 +198,7 @@ TEST_F(MainSequence, OnlyErrorsComeWithAReason) {
       WriteEmptyTarget(session, header);
       return c.outcome;
     };
-    ToolResult result = RunTool(local.machine, WithRun(kDawdle, run), c.commandText);
+    ToolResult result = RunTool(local.machine, WithRun(kTaking, run), c.commandText);
     EXPECT_EQ(result.exitStatus, c.status) << c.name;
     EXPECT_EQ(!result.reason.empty(), c.reasonGiven) << c.name << ": " << result.reason;
   }
@@ -221,7 +232,7 @@ TEST_F(MainSequence, ASignalEndsWithItsOwnStatusEvenDuringAnotherEnding) {
         throw machine::Interrupted(15);
       }
     };
-    ToolResult result = RunTool(local.machine, WithRun(kDawdle, run), c.commandText);
+    ToolResult result = RunTool(local.machine, WithRun(kTaking, run), c.commandText);
     EXPECT_EQ(result.exitStatus, kExitSignalBase + 15) << c.name;
     EXPECT_EQ(result.reason, "") << c.name;
     EXPECT_FALSE(exists("OUT.VOC")) << c.name;
@@ -232,7 +243,7 @@ TEST_F(MainSequence, RunningOutOfMemoryIsAnInternalError) {
   const ToolRun run = [](ToolSession&, const frame::VocHeader&, std::int32_t) -> RunOutcome {
     throw std::bad_alloc();
   };
-  ToolResult result = RunTool(m.machine, WithRun(kDawdle, run), {"song.voc", "out.voc"});
+  ToolResult result = RunTool(m.machine, WithRun(kTaking, run), {"song.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, kExitInternalError);
   EXPECT_EQ(result.reason, "internal error: out of memory");
 }
@@ -264,7 +275,7 @@ TEST_F(MainSequence, TheTargetIsMarkedUnfinishedFromItsCreationUntilEveryEnding)
       WriteEmptyTarget(session, header);
       return c.run();
     };
-    ToolResult result = RunTool(local.machine, WithRun(kDawdle, run), {"song.voc", "out.voc"});
+    ToolResult result = RunTool(local.machine, WithRun(kTaking, run), {"song.voc", "out.voc"});
     EXPECT_TRUE(markedDuringRun) << c.ending;
     EXPECT_EQ(machine::UnfinishedFile(), "") << c.ending;
     EXPECT_EQ(result.exitStatus, c.status) << c.ending;
@@ -278,7 +289,7 @@ TEST_F(MainSequence, ARefusedPackedSourceLeavesNoTargetAndNothingMarked) {
   const ToolRun run = [](ToolSession&, const frame::VocHeader&, std::int32_t) {
     return RunOutcome{};
   };
-  ToolResult result = RunTool(m.machine, WithRun(kDawdle, run), {"packed.voc", "out.voc"});
+  ToolResult result = RunTool(m.machine, WithRun(kTaking, run), {"packed.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, kExitRefused);
   EXPECT_FALSE(exists("OUT.VOC"));
   EXPECT_EQ(machine::UnfinishedFile(), "");
@@ -291,7 +302,7 @@ TEST_F(MainSequence, ATerminalThatCannotDrawIsRefusedBeforeAnyFileIsTouched) {
   const ToolRun run = [](ToolSession&, const frame::VocHeader&, std::int32_t) {
     return RunOutcome{};
   };
-  ToolResult result = RunTool(m.machine, WithRun(kDawdle, run), {"song.voc", "out.voc"});
+  ToolResult result = RunTool(m.machine, WithRun(kTaking, run), {"song.voc", "out.voc"});
   EXPECT_EQ(result.exitStatus, kExitTerminalUnusable);
   EXPECT_EQ(result.reason, "the terminal type TERM=dumb cannot");
   EXPECT_FALSE(exists("OUT.VOC"));
@@ -299,4 +310,4 @@ TEST_F(MainSequence, ATerminalThatCannotDrawIsRefusedBeforeAnyFileIsTouched) {
 }
 
 }  // namespace
-}  // namespace screen
+}  // namespace app
