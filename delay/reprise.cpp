@@ -23,7 +23,7 @@ const app::ToolProfile& RepriseProfile() {
   static const app::ToolProfile profile{
       .programName = "reprise",
       .commandLine = {"REPRISE", frame::VisibleFileExists, ".VOC"},
-      .look = {.title = "Repetita V. 1.0",
+      .look = {.title = "Repetita V. " VOC_VERSION,
                .layout = kRepriseLayout,
                .keepPrompt = {"Keep File? (Y/N)   ", "File Deleted.   "}},
       .skipsFilledForm = false,

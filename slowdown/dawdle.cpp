@@ -12,7 +12,7 @@ const app::ToolProfile& DawdleProfile() {
   static const app::ToolProfile profile{
       .programName = "dawdle",
       .commandLine = {"DAWDLE", frame::AnyFileExists, ""},
-      .look = {.title = "Lentando! V. 1.0",
+      .look = {.title = "Lentando! V. " VOC_VERSION,
                .layout = kDawdleLayout,
                .keepPrompt = {"Keep {}? (Y/N)   ", "{} Deleted."}},
       .skipsFilledForm = true,
