@@ -67,7 +67,7 @@ ReadWords ReadWordsOf(const Arguments& arguments) {
 std::string ExistingSource(const CommandLineRules& rules, const std::string& word) {
   if (word.empty()) return "";
   if (SourceExists(rules.sourceExists, word)) return word;
-  const std::string extended = word + rules.defaultExtension;
+  std::string extended = word + rules.defaultExtension;
   bool tryExtension = extended != word && word.find('.') == std::string::npos;
   if (tryExtension && SourceExists(rules.sourceExists, extended)) return extended;
   return "";

@@ -11,7 +11,7 @@
 namespace frame {
 namespace {
 
-constexpr std::size_t kPieceSize = 64 * 1024;
+constexpr std::size_t kPieceSize = std::size_t{64} * 1024;
 constexpr std::int64_t kNoBlockEnd = -1;
 
 // Where the first block's data ends, when that end is one the stream examines.

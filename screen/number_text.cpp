@@ -7,7 +7,7 @@
 namespace screen {
 namespace {
 
-std::string WithSignPlace(std::string digits, bool negative) {
+std::string WithSignPlace(const std::string& digits, bool negative) {
   return (negative ? "-" : " ") + digits;
 }
 

@@ -35,7 +35,7 @@ FadeTable MakeFadeTable(float first, float step) {
   for (int position = 0; position < kRampLength; ++position) {
     for (int sample = 0; sample < kSampleValues; ++sample) {
       double product = static_cast<double>(sample) * static_cast<double>(factor);
-      table[std::size_t(position * kSampleValues + sample)] =
+      table[std::size_t(position) * kSampleValues + std::size_t(sample)] =
           static_cast<std::uint8_t>(frame::RoundHalfEven(product));
     }
     factor += step;
@@ -55,9 +55,8 @@ const FadeTables& Tables() {
 
 // A mixed pair limited to 1..255.
 std::uint8_t Mixed(const FadeTables& tables, int position, std::uint8_t out, std::uint8_t in) {
-  const int row = position * kSampleValues;
-  return std::uint8_t(std::clamp(tables.out[std::size_t(row + out)] +
-                                     tables.in[std::size_t(row + in)], 1, 255));
+  const std::size_t row = std::size_t(position) * kSampleValues;
+  return std::uint8_t(std::clamp(tables.out[row + out] + tables.in[row + in], 1, 255));
 }
 
 // The table's entries for eight samples at eight positions, as 32-bit lanes.

@@ -7,7 +7,7 @@
 namespace slowdown {
 namespace {
 
-constexpr std::int64_t kCopySize = 64 * 1024;
+constexpr std::int64_t kCopySize = std::int64_t{64} * 1024;
 
 }  // namespace
 
