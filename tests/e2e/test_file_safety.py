@@ -230,6 +230,21 @@ class StreamsTest(Directory):
                                   stderr=writing, timeout=60)
             self.assertEqual(done.returncode, status, arguments)
 
+    def test_a_message_past_the_file_size_limit_keeps_the_status(self):
+        # Standard error appends to a file already longer than the limit: the message's
+        # write fails, and its SIGXFSZ must not end the tool by its default.
+        self.write("errors.log", b"x" * 4096)
+
+        def limit():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (1024, 1024))
+
+        with open(self.path("errors.log"), "ab") as errors:
+            done = subprocess.run([DAWDLE, "missing.voc", "out.voc"], cwd=self.directory,
+                                  stdin=subprocess.DEVNULL, stderr=errors, timeout=60,
+                                  preexec_fn=limit)
+        self.assertEqual(done.returncode, 4)
+        self.assertEqual(os.path.getsize(self.path("errors.log")), 4096)
+
     def test_control_bytes_in_names_are_shown_escaped_on_one_line(self):
         name = b"\x1b]2;PWNED\x07\x1b[5m\nrec\x9b.voc"
         self.write(name.decode("utf-8", "surrogateescape"), b"short")
