@@ -65,7 +65,8 @@ ToolResult MainSequence::run(const frame::Arguments& arguments) {
   s_.targetName = names.targetName;
   if (!names.missingSource.empty()) formRefusal_ = screen::MissingSource(names.missingSource);
   screen::SetUpScreen(s_.kit, profile_.look, s_.windows);
-  if (!screen::AskFileNames(s_.machine, s_.kit, {profile_.commandLine.sourceExists, profile_.skipsFilledForm},
+  if (!screen::AskFileNames(s_.screen(),
+                            {profile_.commandLine.sourceExists, profile_.skipsFilledForm},
                             s_.sourceName, s_.targetName, formRefusal_)) {
     return endWith(kExitNoTarget, "");
   }

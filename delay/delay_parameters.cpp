@@ -11,16 +11,17 @@ namespace {
 constexpr std::int32_t kShortestDelay = 60;
 constexpr std::int32_t kLongestDelay = 400;
 
-std::int32_t EnterNumber(screen::WindowKit& kit, const screen::Label& label) {
-  std::int16_t window = 1;
+// Digits only, typed over the cells; the entry is read from the buffer, not from the result.
+const screen::FieldRules kDigitRules{.allowed = "0123456789"};
+// The cursor starts on the second cell.
+constexpr std::int16_t kFirstTypedCell = 1;
+
+std::int32_t EnterNumber(screen::WindowKit& kit, std::int16_t window, const screen::Label& label) {
   std::string buffer = " 000";
   static_assert(kEntryCells == 4);
-  std::int16_t cursorPosition = 1;
-  std::int16_t action = 1;
-  int key = 0;
   const screen::Place field = screen::ValuePlace(label);
   kit.LocateCursor(window, field.column, field.row);
-  kit.InputLine(window, buffer, cursorPosition, 0, 0, "0123456789", key, action);
+  kit.InputLine(window, buffer, kDigitRules, kFirstTypedCell);
   return EntryValue(buffer);
 }
 
@@ -36,10 +37,11 @@ std::int32_t EntryValue(const std::string& fieldText) {
 
 float ShownMixture(float mixtureFactor) { return float(double(mixtureFactor) * 100.0); }
 
-DelayParameters EnterDelayParameters(screen::WindowKit& kit) {
+DelayParameters EnterDelayParameters(screen::WindowKit& kit, std::int16_t window) {
   DelayParameters parameters;
-  parameters.delayMs = std::clamp(EnterNumber(kit, kDelayLabel), kShortestDelay, kLongestDelay);
-  float mixture = float(EnterNumber(kit, kMixtureLabel));
+  parameters.delayMs =
+      std::clamp(EnterNumber(kit, window, kDelayLabel), kShortestDelay, kLongestDelay);
+  float mixture = float(EnterNumber(kit, window, kMixtureLabel));
   parameters.mixtureFactor = float(double(mixture) / 100.0);
   return parameters;
 }

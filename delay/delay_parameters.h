@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "screen/kit/window_kit.h"
 
@@ -15,8 +16,9 @@ struct DelayParameters {
   float mixtureFactor = 0.0f;
 };
 
-// Runs the delay field, then the mixture field; the delay is moved into 60..400 ms.
-DelayParameters EnterDelayParameters(screen::WindowKit& kit);
+// Runs the delay field, then the mixture field, in the window (the tool's main window); the
+// delay is moved into 60..400 ms.
+DelayParameters EnterDelayParameters(screen::WindowKit& kit, std::int16_t window);
 
 // The value of an entry field's text: its digits read as one number, blanks skipped.
 std::int32_t EntryValue(const std::string& fieldText);

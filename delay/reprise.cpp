@@ -10,7 +10,7 @@ namespace delay {
 namespace {
 
 app::ToolRun EnterParametersForRun(app::ToolSession& session) {
-  const DelayParameters parameters = EnterDelayParameters(session.kit);
+  const DelayParameters parameters = EnterDelayParameters(session.kit, session.windows.main);
   return [parameters](app::ToolSession& running, const frame::VocHeader& header,
                       std::int32_t sampleRate) {
     return RunDelay(running, header, sampleRate, parameters);

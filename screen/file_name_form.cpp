@@ -17,11 +17,13 @@
 namespace screen {
 namespace {
 
-constexpr std::int16_t kFieldOptions = field_option::kKeepText | field_option::kUpperCase |
-                                       field_option::kEditingKeys | field_option::kSelection |
-                                       field_option::kReturnWhenIdle;
-constexpr std::int16_t kSingleLineBox = border_code::kSingleLine;
-
+constexpr std::uint16_t kFieldOptions = field_option::kKeepText | field_option::kUpperCase |
+                                        field_option::kEditingKeys | field_option::kSelection |
+                                        field_option::kReturnWhenIdle;
+constexpr FieldBox kNameFieldBox{border_code::kSingleLine, kTextAttribute};
+constexpr std::int16_t kFieldCount = 2;
+constexpr std::int16_t kSourceField = 1;
+constexpr std::int16_t kTargetField = 2;
 
 // A name's field: the text it shows first and the buffer the kit edits, that text followed
 // by room for the longest name.
@@ -39,9 +41,9 @@ std::string WithoutTrailingBlanks(const std::string& text) {
 
 void DefineField(WindowKit& kit, std::int16_t number, const Label& prompt,
                  std::string& buffer) {
-  kit.DefineTextField(number, prompt.place.column, prompt.place.row, prompt.text, kTextAttribute,
-                      kFieldOptions, 0, "", buffer, kSingleLineBox, kTextAttribute,
-                      kNameFieldCells);
+  kit.DefineTextField(number, {prompt.place.column, prompt.place.row, prompt.text, kTextAttribute},
+                      buffer, {.options = kFieldOptions, .shownCells = kNameFieldCells},
+                      kNameFieldBox);
 }
 
 // The name a field gives back: the name it was given while its text is unchanged (so that
@@ -53,16 +55,14 @@ void TakeName(const NameField& field, std::string& name) {
 
 // Runs the kit's editing until Enter in the target field; false on ESC.
 bool EditFields(machine::Machine& machine, WindowKit& kit) {
-  std::int16_t field = 1;
-  std::int16_t done = 0;
-  int key = 0;
   while (true) {
-    kit.EditForm(field, done, key);
-    if (key == machine::key_result::kEscape && done == 0) return false;
-    if (done == 0 && key == machine::key_result::kEnter && field == 1) kit.SetCurrentField(2);
-    if (done == 0 && key == machine::key_result::kEnter && field == 2) return true;
+    const FormResult edit = kit.EditForm();
+    const bool entered = edit.done == 0 && edit.key == machine::key_result::kEnter;
+    if (edit.key == machine::key_result::kEscape && edit.done == 0) return false;
+    if (entered && edit.field == kSourceField) kit.SetCurrentField(kTargetField);
+    if (entered && edit.field == kTargetField) return true;
     // The kit returns when no key is pending: sleep until one may have come.
-    if (key == 0) machine.keyboard.idleForKey(machine.clock.timeToNextTick());
+    if (edit.key == 0) machine.keyboard.idleForKey(machine.clock.timeToNextTick());
   }
 }
 
@@ -88,29 +88,29 @@ std::string RefusalOf(const NameRules& rules, std::string& sourceName,
 
 }  // namespace
 
-void BeginNameForm(WindowKit& kit, std::string& sourceBuffer, std::string& targetBuffer) {
-  std::int16_t window = 1;
-  kit.BeginForm(window, 2, 1);
-  DefineField(kit, 1, kSourcePrompt, sourceBuffer);
-  DefineField(kit, 2, kTargetPrompt, targetBuffer);
+void BeginNameForm(WindowKit& kit, std::int16_t window, std::string& sourceBuffer,
+                   std::string& targetBuffer) {
+  kit.BeginForm(window, kFieldCount, kSourceField);
+  DefineField(kit, kSourceField, kSourcePrompt, sourceBuffer);
+  DefineField(kit, kTargetField, kTargetPrompt, targetBuffer);
 }
 
 std::string MissingSource(const std::string& name) {
   return name.empty() ? "no source name was given" : "the source " + name + " does not exist";
 }
 
-bool AskFileNames(machine::Machine& machine, WindowKit& kit, const NameRules& rules,
-                  std::string& sourceName, std::string& targetName, std::string& refusal) {
+bool AskFileNames(const ToolScreen& screen, const NameRules& rules, std::string& sourceName,
+                  std::string& targetName, std::string& refusal) {
   // Why the last source that was named could not be used; the field is emptied for it.
   std::string missingSource = sourceName.empty() ? refusal : "";
   while (true) {
     NameField source(sourceName);
     NameField target(targetName);
-    BeginNameForm(kit, source.buffer, target.buffer);
+    BeginNameForm(screen.kit, screen.windows.main, source.buffer, target.buffer);
     // A re-prompt always has one name empty, so it edits even where filled forms are
     // skipped.
     bool skipEditing = rules.skipsFilledForm && !sourceName.empty() && !targetName.empty();
-    if (!skipEditing && !EditFields(machine, kit)) return false;
+    if (!skipEditing && !EditFields(screen.machine, screen.kit)) return false;
     TakeName(source, sourceName);
     TakeName(target, targetName);
     const bool sourceNamed = !sourceName.empty();

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "machine/machine.h"
-#include "screen/tool_layout.h"
 #include "frame/file_layer.h"
 #include "screen/kit/window_kit.h"
+#include "screen/tool_layout.h"
+#include "screen/tool_screen.h"
 
 namespace screen {
 
@@ -28,12 +28,13 @@ struct NameRules {
 // why the form is showing again (empty on a first showing, as the caller gives it, or why
 // the source from the command line was not taken); it is emptied when the names are
 // accepted. A source field left empty after a source that does not exist keeps saying so.
-bool AskFileNames(machine::Machine& machine, WindowKit& kit, const NameRules& rules,
-                  std::string& sourceName, std::string& targetName, std::string& refusal);
+bool AskFileNames(const ToolScreen& screen, const NameRules& rules, std::string& sourceName,
+                  std::string& targetName, std::string& refusal);
 
-// Begins the form in the main window (window 1) with its two fields, which edit the
-// buffers and show 30 cells of them.
-void BeginNameForm(WindowKit& kit, std::string& sourceBuffer, std::string& targetBuffer);
+// Begins the form in the window with its two fields, which edit the buffers and show 30
+// cells of them.
+void BeginNameForm(WindowKit& kit, std::int16_t window, std::string& sourceBuffer,
+                   std::string& targetBuffer);
 
 // The refusal of a source name that names no existing file.
 std::string MissingSource(const std::string& name);

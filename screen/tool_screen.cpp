@@ -17,7 +17,7 @@ constexpr std::int16_t kTitleBorderCode =
 constexpr Place kTitlePlace{1, 0};
 
 void Open(WindowKit& kit, const WindowPlace& place, std::int16_t borderCode, SaveArea& save,
-          std::int16_t& window) {
+          std::int16_t window) {
   kit.OpenWindow(place.left, place.top, place.right, place.bottom, borderCode, kBorderAttribute,
                  std::string(), save, window);
 }
@@ -31,8 +31,7 @@ void Print(WindowKit& kit, std::int16_t window, Place place, std::int16_t attrib
 
 void SetUpScreen(WindowKit& kit, const ToolLook& look, ToolWindows& windows) {
   const ToolLayout& layout = look.layout;
-  std::int16_t mode = kScreenMode;
-  kit.InitScreen(mode);
+  kit.InitScreen(kScreenMode);
   Open(kit, layout.main, kMainBorderCode, windows.mainSave, windows.main);
   kit.SetWindowAttr(windows.main, kTextAttribute);
   kit.ClearWindow(windows.main);
@@ -44,14 +43,13 @@ void SetUpScreen(WindowKit& kit, const ToolLook& look, ToolWindows& windows) {
   Print(kit, windows.title, kTitlePlace, kBorderAttribute, look.title);
 }
 
-void CloseToolWindows(WindowKit& kit, ToolWindows& windows) {
+void CloseToolWindows(WindowKit& kit, const ToolWindows& windows) {
   kit.CloseWindow(windows.title);
   kit.CloseWindow(windows.main);
 }
 
 void ToolScreen::print(Place place, const std::string& text) const {
-  std::int16_t window = windows.main;
-  kit.PrintAt(window, place.column, place.row, kTextAttribute, text);
+  kit.PrintAt(windows.main, place.column, place.row, kTextAttribute, text);
 }
 
 }  // namespace screen

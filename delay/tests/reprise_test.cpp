@@ -79,7 +79,7 @@ TEST(DelayEntry, TheDelayIsMovedIntoItsRangeAndTheMixtureDividedByAHundred) {
     m.input.addKey(kEnter);
     m.input.addKeys(c.mixtureKeys);
     m.input.addKey(machine::key::kDown);  // any extended key ends the field too
-    DelayParameters parameters = EnterDelayParameters(kit);
+    DelayParameters parameters = EnterDelayParameters(kit, windows.main);
     EXPECT_EQ(parameters.delayMs, c.delayMs);
     EXPECT_EQ(parameters.mixtureFactor, c.mixtureFactor);
   }

@@ -25,7 +25,7 @@ namespace screen {
 struct FieldRules {
   std::uint16_t options = 0;  // field_option bits
   int exitKey = 0;            // one more key (its KeyResult) that ends the edit; 0 for none
-  std::string allowed;        // the characters taken; empty takes every code from 32 up
+  std::string allowed{};      // the characters taken; empty takes every code from 32 up
   int shownCells = 0;         // the cells shown at once; 0 shows the whole buffer
 };
 

@@ -24,6 +24,11 @@ struct Window {
   }
   // The area inside the border; a window without a border is all interior.
   Rect interior() const { return glyphs() ? outer.inset(1) : outer; }
+  // Whether the 0-based interior position lies inside the interior.
+  bool holdsInteriorPlace(int column, int row) const {
+    const Rect inside = interior();
+    return inside.contains(inside.left + column, inside.top + row);
+  }
   bool hasShadow() const { return borderCode & border_code::kShadow; }
   bool seeThroughShadow() const { return borderCode & border_code::kSeeThroughShadow; }
   bool opensAnimated() const { return borderCode & border_code::kOpeningAnimation; }

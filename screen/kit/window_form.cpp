@@ -13,47 +13,42 @@ namespace screen {
 
 namespace key_result = machine::key_result;
 
-Window* WindowKit::formWindow() {
-  if (!form_) return nullptr;
-  std::int16_t number = form_->window;
-  return openWindow(number);
-}
+Window* WindowKit::formWindow() { return form_ ? openWindow(form_->window) : nullptr; }
 
 FieldPlace WindowKit::placeOf(const FormField& field, const Window& window) const {
   return PlaceInInterior(window.interior(), field.column, field.row,
                          ShownCells(field.rules, *field.buffer));
 }
 
-void WindowKit::BeginForm(std::int16_t& window, std::int16_t fieldCount, std::int16_t firstField) {
+std::int16_t WindowKit::BeginForm(std::int16_t window, std::int16_t fieldCount,
+                                  std::int16_t firstField) {
   form_.reset();
-  if (!openWindow(window)) return;
+  if (!openWindow(window)) return refusalOf(window);
   form_.emplace();
   form_->window = window;
   form_->fields.resize(std::size_t(std::max<int>(fieldCount, 0)));
   form_->current = firstField >= 1 && firstField <= fieldCount ? firstField : 1;
+  return kOk;
 }
 
-void WindowKit::DefineTextField(std::int16_t field, std::int16_t column, std::int16_t row,
-                                const std::string& prompt, std::int16_t promptAttribute,
-                                std::int16_t options, std::int16_t exitKeys,
-                                const std::string& allowed, std::string& buffer,
-                                std::int16_t boxStyle, std::int16_t boxAttribute,
-                                std::int16_t shownCells) {
+void WindowKit::DefineTextField(std::int16_t field, const FieldPrompt& prompt,
+                                std::string& buffer, const FieldRules& rules,
+                                const FieldBox& box) {
   Window* window = formWindow();
   if (!window || field < 1 || field > form_->count()) return;
   if (field == form_->current) form_->editor.reset();  // it may edit the old buffer
   FormField& defined = form_->field(field);
-  defined = {true, column + int(prompt.size()) + 1, row,
-             FieldRules{std::uint16_t(options), exitKeys, allowed, shownCells}, &buffer};
-  PrepareFieldText(buffer, defined.rules.options);
+  defined = {true, prompt.column + int(prompt.text.size()) + 1, prompt.row, rules, &buffer};
+  PrepareFieldText(buffer, rules.options);
   const Rect interior = window->interior();
   Painter painter(machine_.video, interior);
-  painter.text(interior.left + column, interior.top + row, prompt + " ",
-               std::uint8_t(promptAttribute));
+  painter.text(interior.left + prompt.column, interior.top + prompt.row, prompt.text + " ",
+               std::uint8_t(prompt.attribute));
   const FieldPlace place = placeOf(defined, *window);
-  if (const BorderGlyphs* glyphs = BorderGlyphsFor(boxStyle)) {
-    const Rect box{place.column - 1, place.row - 1, place.column + place.length + 1, place.row + 1};
-    painter.border(box, *glyphs, std::uint8_t(boxAttribute));
+  if (const BorderGlyphs* glyphs = BorderGlyphsFor(box.style)) {
+    const Rect outline{place.column - 1, place.row - 1, place.column + place.length + 1,
+                       place.row + 1};
+    painter.border(outline, *glyphs, std::uint8_t(box.attribute));
   }
   DrawField(painter, place, buffer, window->textAttribute);
 }
@@ -63,18 +58,15 @@ bool WindowKit::currentFieldReady() {
          form_->field(form_->current).defined;
 }
 
-void WindowKit::EditForm(std::int16_t& field, std::int16_t& done, int& key) {
-  key = 0;
-  done = 0;
+FormResult WindowKit::EditForm() {
   if (!currentFieldReady()) {
-    field = std::int16_t(form_ ? form_->current : 0);
-    done = kUndefinedField;
-    return;
+    return {.field = std::int16_t(form_ ? form_->current : 0), .done = kUndefinedField};
   }
   form_->started = true;
   if (!form_->editor) activateField(form_->current);
-  key = editCurrentField(done);
-  field = std::int16_t(form_->current);
+  FormResult result = editCurrentField();
+  result.field = std::int16_t(form_->current);
+  return result;
 }
 
 void WindowKit::SetCurrentField(std::int16_t field) {
@@ -122,26 +114,27 @@ void WindowKit::showFormCursor() {
 }
 
 // Edits until no key is pending (fields that return when idle) or a key ends the edit;
-// gives the key for EditForm.
-int WindowKit::editCurrentField(std::int16_t& done) {
+// gives EditForm's done and key.
+FormResult WindowKit::editCurrentField() {
   showFormCursor();
   const bool wait = !(form_->field(form_->current).rules.options & field_option::kReturnWhenIdle);
   const MouseHandler onMouse = [this](const machine::MouseEvent& event, MouseGesture gesture) {
     onFormMouse(event, gesture);
   };
   while (const std::optional<machine::KeyCode> key = nextKey(onMouse, wait)) {
-    if (moveBetweenFields(*key)) return 0;
-    if (machine::KeyResult(*key) == key_result::kEscape) return finishEdit(key_result::kEscape);
+    if (moveBetweenFields(*key)) return {};
+    if (machine::KeyResult(*key) == key_result::kEscape) {
+      return {.key = finishEdit(key_result::kEscape)};
+    }
     const FieldEditor::Outcome outcome = form_->editor->applyKey(*key);
     redrawCurrentField();
     showFormCursor();
-    if (outcome == FieldEditor::Outcome::kFull) {
-      done = 1;
-      return finishEdit(0);
+    if (outcome == FieldEditor::Outcome::kFull) return {.done = 1, .key = finishEdit(0)};
+    if (outcome == FieldEditor::Outcome::kEnded) {
+      return {.key = endingKey(machine::KeyResult(*key))};
     }
-    if (outcome == FieldEditor::Outcome::kEnded) return endingKey(machine::KeyResult(*key));
   }
-  return 0;
+  return {};
 }
 
 // Enter ends the editing of the field; the other ending keys (function keys, Up, Down, ...)

@@ -1,32 +1,37 @@
-// InputLine: one field at the window's cursor, as long as the buffer, edited by the shared
-// field editor until a key ends it. The field is redrawn and the text cursor moved after
-// every key and mouse report; at the end the cursor is hidden.
+// InputLine: one field at the window's cursor, showing the cells its rules give of the
+// buffer, edited by the shared field editor until a key ends it. The field is redrawn and
+// the text cursor moved after every key and mouse report; at the end the cursor is hidden.
 #include "screen/kit/painter.h"
 #include "screen/kit/window_kit.h"
 
 namespace screen {
+namespace {
 
-void WindowKit::InputLine(std::int16_t& window, std::string& buffer, std::int16_t& cursorPosition,
-                          std::int16_t options, std::int16_t exitKeys, const std::string& allowed,
-                          int& key, std::int16_t& action) {
-  Window* open = openWindow(window);
-  if (!open) return;
-  const FieldRules rules{std::uint16_t(options), exitKeys, allowed};
-  PrepareFieldText(buffer, rules.options);
-  const FieldPlace place = PlaceInInterior(open->interior(), open->cursorColumn,
-                                           open->cursorRow, int(buffer.size()));
-  FieldEditor editor(buffer, rules, cutText_);
-  editor.placeCursor(cursorPosition);
-  machine::KeyCode last = 0;
-  const bool full = editLine(editor, place, *open, last) == FieldEditor::Outcome::kFull;
-  key = full ? 0 : machine::KeyResult(last);
-  action = full ? kLineEndedFull : kLineEndedByKey;
-  cursorPosition = std::int16_t(editor.cursor());
+// What InputLine hands back for the editor's last outcome and the key that brought it.
+LineResult EndedLine(FieldEditor::Outcome outcome, machine::KeyCode last, int cursor) {
+  const bool full = outcome == FieldEditor::Outcome::kFull;
+  return {.key = full ? 0 : machine::KeyResult(last),
+          .ending = full ? LineEnding::kFull : LineEnding::kByKey,
+          .cursor = std::int16_t(cursor)};
 }
 
-// Feeds mouse reports and keys to the editor until one ends the line; `last` is that key.
-FieldEditor::Outcome WindowKit::editLine(FieldEditor& editor, const FieldPlace& place,
-                                         const Window& window, machine::KeyCode& last) {
+}  // namespace
+
+LineResult WindowKit::InputLine(std::int16_t window, std::string& buffer, const FieldRules& rules,
+                                std::int16_t cursorPosition) {
+  const Window* open = openWindow(window);
+  if (!open) return {.status = refusalOf(window), .cursor = cursorPosition};
+  PrepareFieldText(buffer, rules.options);
+  const FieldPlace place = PlaceInInterior(open->interior(), open->cursorColumn,
+                                           open->cursorRow, ShownCells(rules, buffer));
+  FieldEditor editor(buffer, rules, cutText_);
+  editor.placeCursor(cursorPosition);
+  return editLine(editor, place, *open);
+}
+
+// Feeds mouse reports and keys to the editor until one ends the line.
+LineResult WindowKit::editLine(FieldEditor& editor, const FieldPlace& place,
+                               const Window& window) {
   Painter painter(machine_.video, window.interior());
   auto show = [&] {
     DrawField(painter, place, editor, window.textAttribute);
@@ -37,6 +42,7 @@ FieldEditor::Outcome WindowKit::editLine(FieldEditor& editor, const FieldPlace& 
     show();
   };
   show();
+  machine::KeyCode last = 0;
   FieldEditor::Outcome outcome = FieldEditor::Outcome::kEditing;
   while (outcome == FieldEditor::Outcome::kEditing) {
     last = *nextKey(onMouse, true);
@@ -46,7 +52,7 @@ FieldEditor::Outcome WindowKit::editLine(FieldEditor& editor, const FieldPlace& 
   editor.dropSelection();
   DrawField(painter, place, editor, window.textAttribute);
   machine_.video.setCursorVisible(false);
-  return outcome;
+  return EndedLine(outcome, last, editor.cursor());
 }
 
 }  // namespace screen

@@ -24,66 +24,49 @@ bool FitsScreen(int left, int top, int right, int bottom) {
 
 WindowKit::WindowKit(machine::Machine& machine) : machine_(machine) {}
 
-void WindowKit::InitScreen(std::int16_t& mode) {
-  if (mode < kFirstMode || mode > kLastMode) {
-    mode = -1;
-    return;
-  }
-  mode = 0;
+std::int16_t WindowKit::InitScreen(std::int16_t mode) {
+  if (mode < kFirstMode || mode > kLastMode) return kUnknownMode;
   windows_ = {};
   form_.reset();
+  return kOk;
 }
 
-Window* WindowKit::openWindow(std::int16_t& number) {
-  if (number < 1 || number > kMaxWindows) {
-    number = kNoFreeOrInvalidNumber;
-    return nullptr;
-  }
+Window* WindowKit::openWindow(std::int16_t number) {
+  if (number < 1 || number > kMaxWindows) return nullptr;
   std::optional<Window>& slot = windows_[std::size_t(number - 1)];
-  if (!slot) {
-    number = kWindowNotOpen;
-    return nullptr;
-  }
-  return &*slot;
+  return slot ? &*slot : nullptr;
 }
 
-// The number to open, or 0 after writing the error code.
-int WindowKit::claimNumber(std::int16_t& number) const {
-  if (number < 0 || number > kMaxWindows) {
-    number = kNoFreeOrInvalidNumber;
-    return 0;
-  }
-  if (number == 0) {
+std::int16_t WindowKit::refusalOf(std::int16_t number) {
+  return number < 1 || number > kMaxWindows ? kNoFreeOrInvalidNumber : kWindowNotOpen;
+}
+
+std::int16_t WindowKit::claimNumber(std::int16_t asked) const {
+  if (asked < 0 || asked > kMaxWindows) return kNoFreeOrInvalidNumber;
+  if (asked == 0) {
     const auto free = std::find_if(windows_.begin(), windows_.end(),
                                    [](const std::optional<Window>& slot) { return !slot; });
-    if (free == windows_.end()) number = kNoFreeOrInvalidNumber;
-    return free == windows_.end() ? 0 : int(free - windows_.begin()) + 1;
+    return free == windows_.end() ? kNoFreeOrInvalidNumber
+                                  : std::int16_t(free - windows_.begin() + 1);
   }
-  if (windows_[std::size_t(number - 1)]) {
-    number = kNumberInUse;
-    return 0;
-  }
-  return number;
+  return windows_[std::size_t(asked - 1)] ? kNumberInUse : asked;
 }
 
-void WindowKit::OpenWindow(std::int16_t left, std::int16_t top, std::int16_t right,
-                           std::int16_t bottom, std::int16_t borderCode, std::int16_t attribute,
-                           const std::string& title, SaveArea& saveArea, std::int16_t& window) {
-  const int number = claimNumber(window);
-  if (number == 0) return;
-  if (!FitsScreen(left, top, right, bottom)) {
-    window = kOffTheScreen;
-    return;
-  }
+std::int16_t WindowKit::OpenWindow(std::int16_t left, std::int16_t top, std::int16_t right,
+                                   std::int16_t bottom, std::int16_t borderCode,
+                                   std::int16_t attribute, const std::string& title,
+                                   SaveArea& saveArea, std::int16_t window) {
+  const std::int16_t number = claimNumber(window);
+  if (number < 0) return number;
+  if (!FitsScreen(left, top, right, bottom)) return kOffTheScreen;
   const Window opened{{left - 1, top - 1, right - 1, bottom - 1}, std::uint8_t(borderCode),
                       std::uint8_t(attribute), 0, 0, &saveArea};
   SaveCoveredCells(machine_.video, opened, saveArea);
   if (opened.opensAnimated()) playOpening(opened);
   drawWindow(opened, title);
   windows_[std::size_t(number - 1)] = opened;
-  window = std::int16_t(number);
+  return number;
 }
-
 // The animation waits for the clock, where a stop signal may end the program: the window is
 // not open yet, so no closing would give back the cells the animation has drawn over.
 void WindowKit::playOpening(const Window& window) {
@@ -110,42 +93,40 @@ void WindowKit::drawWindow(const Window& window, const std::string& title) {
   if (window.hasShadow()) DrawShadow(machine_.video, window);
 }
 
-void WindowKit::SetWindowAttr(std::int16_t& window, std::int16_t attribute) {
-  if (Window* open = openWindow(window)) open->textAttribute = std::uint8_t(attribute);
+std::int16_t WindowKit::SetWindowAttr(std::int16_t window, std::int16_t attribute) {
+  Window* open = openWindow(window);
+  if (!open) return refusalOf(window);
+  open->textAttribute = std::uint8_t(attribute);
+  return kOk;
 }
 
-void WindowKit::ClearWindow(std::int16_t& window) {
+std::int16_t WindowKit::ClearWindow(std::int16_t window) {
   Window* open = openWindow(window);
-  if (!open) return;
+  if (!open) return refusalOf(window);
   Painter(machine_.video).fill(open->interior(), ' ', open->textAttribute);
   open->cursorColumn = open->cursorRow = 0;
+  return kOk;
 }
 
-void WindowKit::CloseWindow(std::int16_t& window) {
-  const std::int16_t number = window;
+std::int16_t WindowKit::CloseWindow(std::int16_t window) {
   Window* open = openWindow(window);
-  if (!open) return;
+  if (!open) return refusalOf(window);
   RestoreCoveredCells(machine_.video, *open, *open->saveArea);
-  windows_[std::size_t(number - 1)].reset();
-  if (form_ && form_->window == number) {
+  windows_[std::size_t(window - 1)].reset();
+  if (form_ && form_->window == window) {
     form_.reset();
     machine_.video.setCursorVisible(false);
   }
+  return kOk;
 }
 
-bool WindowKit::insideInterior(const Window& window, int column, int row,
-                               std::int16_t& number) const {
-  const Rect interior = window.interior();
-  if (interior.contains(interior.left + column, interior.top + row)) return true;
-  number = kOffTheScreen;
-  return false;
-}
-
-void WindowKit::LocateCursor(std::int16_t& window, std::int16_t column, std::int16_t row) {
+std::int16_t WindowKit::LocateCursor(std::int16_t window, std::int16_t column, std::int16_t row) {
   Window* open = openWindow(window);
-  if (!open || !insideInterior(*open, column, row, window)) return;
+  if (!open) return refusalOf(window);
+  if (!open->holdsInteriorPlace(column, row)) return kOffTheScreen;
   open->cursorColumn = column;
   open->cursorRow = row;
+  return kOk;
 }
 
 }  // namespace screen

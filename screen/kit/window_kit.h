@@ -4,10 +4,11 @@
 // shown at the editing position while a field or line is edited) and reads only the
 // keyboard, the mouse and the clock.
 //
-// Results come back through the reference arguments. An operation that fails writes a
-// negative code into its window-number argument and leaves the screen as it was: -1 no
-// free or invalid window number, -2 number already in use, -3 window not open, -6
-// rectangle or position off the screen, off the window or inverted.
+// Windows are passed by number and every result is returned. OpenWindow gives the number
+// it opened the window under; the other window operations give kOk. An operation that
+// fails gives a negative code and leaves the screen as it was: -1 no free or invalid
+// window number, -2 number already in use, -3 window not open, -6 rectangle or position off
+// the screen, off the window or inverted. InputLine and EditForm hand back one result each.
 //
 // The kit keeps pointers to the save area of every open window until it is closed, and to
 // the buffers of the form's fields until the next BeginForm.
@@ -15,9 +16,10 @@
 // Beyond fixed window numbers and fields that are ended by a key, the kit offers: window
 // number 0, which opens the window under the lowest free number; display modes 2 to 5,
 // all alike; fields that end themselves when a character fills their last cell
-// (field_option::kEndWhenFull: EditForm's done 1, InputLine's kLineEndedFull); fields that
-// start in insert mode (kStartInInsert); and one more key of the caller's choice that ends
-// a field's edit and is handed back like a function key (exitKeys).
+// (field_option::kEndWhenFull: EditForm's done 1, InputLine's LineEnding::kFull); fields
+// that start in insert mode (kStartInInsert); lines and fields that show fewer cells than
+// their buffer holds (FieldRules::shownCells); and one more key of the caller's choice that
+// ends a field's edit and is handed back like a function key (FieldRules::exitKey).
 //
 // The operations keep the PascalCase names their callers know them by; every other member
 // function is camelCase and every free function PascalCase.
@@ -30,6 +32,8 @@
 #include <string>
 
 #include "machine/machine.h"
+#include "screen/kit/entry_results.h"
+#include "screen/kit/field_definition.h"
 #include "screen/kit/field_options.h"
 #include "screen/kit/field_view.h"
 #include "screen/kit/form.h"
@@ -41,71 +45,65 @@ namespace screen {
 class WindowKit {
  public:
   static constexpr int kMaxWindows = 16;
+  static constexpr std::int16_t kOk = 0;
   static constexpr std::int16_t kNoFreeOrInvalidNumber = -1;
   static constexpr std::int16_t kNumberInUse = -2;
   static constexpr std::int16_t kWindowNotOpen = -3;
   static constexpr std::int16_t kOffTheScreen = -6;
   static constexpr std::int16_t kUndefinedField = -13;  // EditForm's done
-  // InputLine's action: how the line ended.
-  static constexpr std::int16_t kLineEndedByKey = 1;
-  static constexpr std::int16_t kLineEndedFull = 2;
+  static constexpr std::int16_t kUnknownMode = -1;      // InitScreen's
 
   explicit WindowKit(machine::Machine& machine);
 
-  // Accepts display modes 2 to 5 (writes 0) and forgets every window and form; else writes -1.
-  void InitScreen(std::int16_t& mode);
+  // Accepts display modes 2 to 5 (kOk) and forgets every window and form; else kUnknownMode.
+  std::int16_t InitScreen(std::int16_t mode);
   // A 1-based screen rectangle, border included; window 0 asks for the lowest free number.
-  // borderCode combines the border_code bits.
-  void OpenWindow(std::int16_t left, std::int16_t top, std::int16_t right, std::int16_t bottom,
-                  std::int16_t borderCode, std::int16_t attribute, const std::string& title,
-                  SaveArea& saveArea, std::int16_t& window);
-  void SetWindowAttr(std::int16_t& window, std::int16_t attribute);
-  void ClearWindow(std::int16_t& window);
+  // borderCode combines the border_code bits. Gives the number the window is open under.
+  std::int16_t OpenWindow(std::int16_t left, std::int16_t top, std::int16_t right,
+                          std::int16_t bottom, std::int16_t borderCode, std::int16_t attribute,
+                          const std::string& title, SaveArea& saveArea, std::int16_t window);
+  std::int16_t SetWindowAttr(std::int16_t window, std::int16_t attribute);
+  std::int16_t ClearWindow(std::int16_t window);
   // Writes from the 0-based interior position; attribute 0 is the window's text attribute.
-  void PrintAt(std::int16_t& window, std::int16_t column, std::int16_t row, std::int16_t attribute,
-               const std::string& text);
-  void CloseWindow(std::int16_t& window);
-  void LocateCursor(std::int16_t& window, std::int16_t column, std::int16_t row);
-  // Edits the buffer as a field at the window's cursor until a key ends the line, waiting
-  // with the keyboard's idleForKey when no key is pending; InputExhausted and Interrupted
-  // from the keyboard propagate. cursorPosition is the 0-based cell the cursor starts on
-  // and, afterwards, the cell it ended on; key is the ending key (machine::KeyResult) and action
-  // kLineEndedByKey, or key 0 and kLineEndedFull for a field that ended itself when full.
-  void InputLine(std::int16_t& window, std::string& buffer, std::int16_t& cursorPosition,
-                 std::int16_t options, std::int16_t exitKeys, const std::string& allowed,
-                 int& key, std::int16_t& action);
-  void BeginForm(std::int16_t& window, std::int16_t fieldCount, std::int16_t firstField);
-  // The kit keeps a pointer to `buffer` and edits it in place until the next BeginForm.
-  // exitKeys names one more key (as machine::KeyResult gives it) that ends the edit; 0 for none.
-  // shownCells makes the field that many cells wide, scrolling through a longer buffer;
-  // 0 shows the whole buffer.
-  void DefineTextField(std::int16_t field, std::int16_t column, std::int16_t row,
-                       const std::string& prompt, std::int16_t promptAttribute,
-                       std::int16_t options, std::int16_t exitKeys, const std::string& allowed,
-                       std::string& buffer, std::int16_t boxStyle, std::int16_t boxAttribute,
-                       std::int16_t shownCells = 0);
+  std::int16_t PrintAt(std::int16_t window, std::int16_t column, std::int16_t row,
+                       std::int16_t attribute, const std::string& text);
+  std::int16_t CloseWindow(std::int16_t window);
+  std::int16_t LocateCursor(std::int16_t window, std::int16_t column, std::int16_t row);
+  // Edits the buffer as a field with these rules at the window's cursor until a key ends
+  // the line, waiting with the keyboard's idleForKey when no key is pending; InputExhausted
+  // and Interrupted from the keyboard propagate. The cursor starts on the 0-based cell
+  // cursorPosition.
+  LineResult InputLine(std::int16_t window, std::string& buffer, const FieldRules& rules,
+                       std::int16_t cursorPosition);
+  std::int16_t BeginForm(std::int16_t window, std::int16_t fieldCount, std::int16_t firstField);
+  // Draws the prompt, then the field one blank after it in its box. The kit keeps a pointer
+  // to `buffer` and edits it in place, with a copy of the rules, until the next BeginForm.
+  // A field that is not in the form, or a form whose window is closed, is left undefined.
+  void DefineTextField(std::int16_t field, const FieldPrompt& prompt, std::string& buffer,
+                       const FieldRules& rules, const FieldBox& box);
   // Returns as soon as no keystroke is pending (for fields with kReturnWhenIdle; other fields
   // wait for keys); key 0 then.
-  void EditForm(std::int16_t& field, std::int16_t& done, int& key);
+  FormResult EditForm();
   void SetCurrentField(std::int16_t field);
 
  private:
   using MouseHandler = std::function<void(const machine::MouseEvent&, MouseGesture)>;
 
-  // The open window of that number, or nullptr after writing the error code into it.
-  Window* openWindow(std::int16_t& number);
-  int claimNumber(std::int16_t& number) const;
+  // The open window of that number, or nullptr.
+  Window* openWindow(std::int16_t number);
+  // Why a number that is not an open window's is refused.
+  static std::int16_t refusalOf(std::int16_t number);
+  // The number to open under, or the negative code that refuses the one asked for.
+  std::int16_t claimNumber(std::int16_t asked) const;
   void playOpening(const Window& window);
   void drawWindow(const Window& window, const std::string& title);
-  bool insideInterior(const Window& window, int column, int row, std::int16_t& number) const;
   void writeFlowing(const Window& window, int column, int row, std::uint8_t attribute,
                     const std::string& text);
 
   // Hands pending mouse reports to the handler, then takes the next key; with `wait` it
   // idles until one arrives, otherwise it gives nullopt when none is pending.
   std::optional<machine::KeyCode> nextKey(const MouseHandler& onMouse, bool wait);
-  FieldEditor::Outcome editLine(FieldEditor& editor, const FieldPlace& place,
-                                const Window& window, machine::KeyCode& last);
+  LineResult editLine(FieldEditor& editor, const FieldPlace& place, const Window& window);
 
   Window* formWindow();
   FieldPlace placeOf(const FormField& field, const Window& window) const;
@@ -113,7 +111,7 @@ class WindowKit {
   void activateField(int number);
   void redrawCurrentField();
   void showFormCursor();
-  int editCurrentField(std::int16_t& done);
+  FormResult editCurrentField();
   bool moveBetweenFields(machine::KeyCode key);
   int finishEdit(int key);
   int endingKey(int key);

@@ -16,12 +16,14 @@ bool StartsNewRow(char character) {
 
 }  // namespace
 
-void WindowKit::PrintAt(std::int16_t& window, std::int16_t column, std::int16_t row,
-                        std::int16_t attribute, const std::string& text) {
-  Window* open = openWindow(window);
-  if (!open || !insideInterior(*open, column, row, window)) return;
+std::int16_t WindowKit::PrintAt(std::int16_t window, std::int16_t column, std::int16_t row,
+                                std::int16_t attribute, const std::string& text) {
+  const Window* open = openWindow(window);
+  if (!open) return refusalOf(window);
+  if (!open->holdsInteriorPlace(column, row)) return kOffTheScreen;
   const std::uint8_t shown = attribute == 0 ? open->textAttribute : std::uint8_t(attribute);
   writeFlowing(*open, column, row, shown, text);
+  return kOk;
 }
 
 void WindowKit::writeFlowing(const Window& window, int column, int row, std::uint8_t attribute,

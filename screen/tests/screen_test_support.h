@@ -38,7 +38,7 @@ struct ToolBench {
     SetUpScreen(kit, look, windows);
   }
   // The file-name form's first drawing with both names empty.
-  void drawEmptyForm() { BeginNameForm(kit, source, target); }
+  void drawEmptyForm() { BeginNameForm(kit, windows.main, source, target); }
 
   machine::MemoryMachine m;
   Snapshot before;

@@ -70,13 +70,11 @@ TEST(ToolScreen, ShadowsDarkenTheCellsAndKeepTheirCharacters) {
 TEST(ToolScreen, ClosingBothWindowsGivesBackTheScreenExactly) {
   {
     ToolBench bench(kTestLook, true);
-    std::int16_t window = bench.windows.main;
-    bench.kit.PrintAt(window, 40, 11, 0x1B, "a message that wraps and scrolls the window");
+    bench.kit.PrintAt(bench.windows.main, 40, 11, 0x1B,
+                      "a message that wraps and scrolls the window");
     bench.drawEmptyForm();
     bench.m.input.addKeys({machine::CharKey('x'), machine::key::kEnter});
-    std::int16_t field = 0, done = 0;
-    int key = 0;
-    bench.kit.EditForm(field, done, key);
+    bench.kit.EditForm();
     CloseToolWindows(bench.kit, bench.windows);
     EXPECT_EQ(TakeSnapshot(bench.m), bench.before);
     EXPECT_FALSE(bench.m.video.cursorVisible());

@@ -67,7 +67,7 @@ TEST(FieldEditing, KeysGiveTheseTextsAndCursors) {
     form.defineWithTexts({c.before});
     form.m.input.addKeys(c.keys);
     form.edit();
-    EXPECT_EQ(form.key, 0);
+    EXPECT_EQ(form.result.key, 0);
     EXPECT_EQ(form.text(1), (c.after + std::string(8, ' ')).substr(0, 8));
     EXPECT_EQ(form.cursorCell(1), c.cursor);
     EXPECT_EQ(testing::RowText(form.m, FormBench::rowOf(1), FormBench::kFirstCellColumn,
@@ -191,17 +191,15 @@ TEST(FieldEditing, TheCutTextKeepsAtMostSixHundredCharactersAndServesEveryField)
   machine::MemoryMachine m;
   WindowKit kit(m.machine);
   SaveArea save;
-  std::int16_t window = 1, field = 0, done = 0;
-  int key = 0;
-  kit.OpenWindow(1, 1, 80, 25, 0x02, 0x1F, "", save, window);
+  const std::int16_t window = kit.OpenWindow(1, 1, 80, 25, 0x02, 0x1F, "", save, 1);
   std::string full(700, 'A'), empty(700, ' ');
   kit.BeginForm(window, 2, 1);
-  kit.DefineTextField(1, 0, 1, "", 0x1B, FormBench::kOptions, 0, "", full, 0, 0);
-  kit.DefineTextField(2, 0, 3, "", 0x1B, FormBench::kOptions, 0, "", empty, 0, 0);
+  kit.DefineTextField(1, {0, 1, "", 0x1B}, full, {.options = FormBench::kOptions}, {});
+  kit.DefineTextField(2, {0, 3, "", 0x1B}, empty, {.options = FormBench::kOptions}, {});
   m.input.addKeys({kDelete, kTab});
-  kit.EditForm(field, done, key);  // cuts the whole selection, moves on at Tab
+  kit.EditForm();  // cuts the whole selection, moves on at Tab
   m.input.addKey(kInsert);
-  kit.EditForm(field, done, key);
+  kit.EditForm();
   EXPECT_EQ(full, std::string(700, ' '));
   EXPECT_EQ(std::count(empty.begin(), empty.end(), 'A'), 600);
   EXPECT_EQ(empty.substr(0, 600), std::string(600, 'A'));

@@ -17,12 +17,12 @@ class FormBench {
  public:
   static constexpr int kFirstCellColumn = 8;  // 1-based screen column
   static constexpr int kLength = 8;
-  static constexpr std::int16_t kOptions = field_option::kKeepText | field_option::kUpperCase |
-                                           field_option::kEditingKeys | field_option::kSelection |
-                                           field_option::kReturnWhenIdle;
+  static constexpr std::uint16_t kOptions = field_option::kKeepText | field_option::kUpperCase |
+                                            field_option::kEditingKeys | field_option::kSelection |
+                                            field_option::kReturnWhenIdle;
   static int rowOf(int field) { return 3 * field + 1; }
 
-  explicit FormBench(int fieldCount = 2, std::int16_t options = kOptions,
+  explicit FormBench(int fieldCount = 2, std::uint16_t options = kOptions,
                      std::size_t bufferLength = kLength)
       : buffers(std::size_t(fieldCount), std::string(bufferLength, ' ')) {
     kit.OpenWindow(1, 1, 60, 20, 0x02, 0x1F, "", save, window);
@@ -39,12 +39,13 @@ class FormBench {
     begin(int(buffers.size()), kOptions);
   }
 
-  void begin(int fieldCount, std::int16_t options) {
+  void begin(int fieldCount, std::uint16_t options) {
     kit.BeginForm(window, std::int16_t(fieldCount), 1);
     for (int field = 1; field <= fieldCount; ++field) {
-      kit.DefineTextField(std::int16_t(field), 2, std::int16_t(3 * field - 1),
-                          "F" + std::to_string(field) + ":", 0x1B, options, 0, "",
-                          buffers[std::size_t(field - 1)], 1, 0x1B, kLength);
+      const FieldPrompt prompt{2, std::int16_t(3 * field - 1), "F" + std::to_string(field) + ":",
+                               0x1B};
+      kit.DefineTextField(std::int16_t(field), prompt, buffers[std::size_t(field - 1)],
+                          {.options = options, .shownCells = kLength}, {1, 0x1B});
     }
   }
 
@@ -55,7 +56,7 @@ class FormBench {
   }
   const std::string& text(int field) const { return buffers[std::size_t(field - 1)]; }
 
-  void edit() { kit.EditForm(field, done, key); }
+  void edit() { result = kit.EditForm(); }
 
   // The attributes of field n's cells as a string of 'h' (highlighted, 0xB1) and '.' (0x1B).
   std::string highlight(int n) const {
@@ -77,9 +78,7 @@ class FormBench {
   SaveArea save;
   std::int16_t window = 1;
   std::vector<std::string> buffers;  // never resized: the kit keeps pointers into it
-  std::int16_t field = 0;
-  std::int16_t done = 0;
-  int key = -1;
+  FormResult result{.key = -1};       // what the last edit() handed back
 };
 
 }  // namespace screen::testing

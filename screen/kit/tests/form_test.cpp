@@ -24,14 +24,14 @@ TEST(Form, ADefinitionDrawsPromptBoxAndTextInTheirAttributes) {
   machine::MemoryMachine m;
   WindowKit kit(m.machine);
   SaveArea save;
-  std::int16_t window = 1;
-  kit.OpenWindow(1, 1, 40, 10, 0x02, 0x1F, "", save, window);
+  const std::int16_t window = kit.OpenWindow(1, 1, 40, 10, 0x02, 0x1F, "", save, 1);
   kit.SetWindowAttr(window, 0x1B);
   std::string kept = "ab  ", blanked = "xyz ";
-  kit.BeginForm(window, 2, 1);
-  kit.DefineTextField(1, 1, 1, "Name:", 0x1E, FormBench::kOptions, 0, "", kept, 1, 0x1C);
-  kit.DefineTextField(2, 1, 4, "Other:", 0x1E, FormBench::kOptions & ~field_option::kKeepText, 0,
-                      "", blanked, 2, 0x1C);
+  ASSERT_EQ(kit.BeginForm(window, 2, 1), 0);
+  kit.DefineTextField(1, {1, 1, "Name:", 0x1E}, kept, {.options = FormBench::kOptions},
+                      {1, 0x1C});
+  kit.DefineTextField(2, {1, 4, "Other:", 0x1E}, blanked,
+                      {.options = FormBench::kOptions & ~field_option::kKeepText}, {2, 0x1C});
   EXPECT_EQ(RowText(m, 2, 2, 16), "      ┌─────┐  ");
   EXPECT_EQ(RowText(m, 3, 2, 16), " Name:│ab   │  ");
   EXPECT_EQ(RowText(m, 4, 2, 16), "      └─────┘  ");
@@ -54,9 +54,9 @@ TEST(Form, TheFirstEditActivatesTheFieldWithItsTextSelected) {
   EXPECT_EQ(form.highlight(1), "hhh.....");
   EXPECT_EQ(form.highlight(2), "........");
   EXPECT_EQ(form.cursorCell(1), 3);
-  EXPECT_EQ(form.field, 1);
-  EXPECT_EQ(form.done, 0);
-  EXPECT_EQ(form.key, 0);
+  EXPECT_EQ(form.result.field, 1);
+  EXPECT_EQ(form.result.done, 0);
+  EXPECT_EQ(form.result.key, 0);
 }
 
 TEST(Form, EditFormHandsBackTheKeyThatEndedTheEdit) {
@@ -74,8 +74,8 @@ TEST(Form, EditFormHandsBackTheKeyThatEndedTheEdit) {
     form.defineWithTexts({"ABC"});
     form.m.input.addKeys({c.key, CharKey('z')});
     form.edit();
-    EXPECT_EQ(form.key, c.result) << std::hex << c.key;
-    EXPECT_EQ(form.field, c.field) << std::hex << c.key;
+    EXPECT_EQ(form.result.key, c.result) << std::hex << c.key;
+    EXPECT_EQ(form.result.field, c.field) << std::hex << c.key;
     EXPECT_EQ(form.text(1), "ABC     ") << std::hex << c.key;
     // Enter and ESC end the editing of the field; an extended key leaves it as it was.
     bool keepsSelection =
@@ -102,7 +102,7 @@ TEST(Form, TabAndShiftTabWrapRoundAndTheNextEditGoesOnInTheNewField) {
   std::vector<int> fields;
   for (int call = 0; call < 3; ++call) {
     form.edit();
-    fields.push_back(form.field);
+    fields.push_back(form.result.field);
   }
   EXPECT_EQ(fields, (std::vector<int>{3, 1, 2}));
   form.edit();
@@ -127,7 +127,7 @@ TEST(Form, SetCurrentFieldBeforeTheFirstEditOnlyChoosesTheField) {
   form.kit.SetCurrentField(2);
   EXPECT_EQ(form.highlight(2), "........");
   form.edit();
-  EXPECT_EQ(form.field, 2);
+  EXPECT_EQ(form.result.field, 2);
   EXPECT_EQ(form.highlight(2), "hh......");
 }
 
@@ -142,7 +142,7 @@ TEST(Form, SetCurrentFieldInAStartedForm) {
     form.edit();
     form.kit.SetCurrentField(c.asked);
     form.edit();
-    EXPECT_EQ(form.field, c.current) << c.asked;
+    EXPECT_EQ(form.result.field, c.current) << c.asked;
     EXPECT_EQ(form.highlight(c.current), "hh......") << c.asked;
     EXPECT_EQ(form.highlight(3 - c.current), "........") << c.asked;
   }
@@ -152,26 +152,34 @@ TEST(Form, SetCurrentFieldInAStartedForm) {
   form.edit();
   form.kit.SetCurrentField(7);  // beyond the count: back to field 1
   form.edit();
-  EXPECT_EQ(form.field, 1);
+  EXPECT_EQ(form.result.field, 1);
 }
 
 TEST(Form, AnUndefinedCurrentFieldGivesDoneMinusThirteen) {
   FormBench form;
   form.kit.BeginForm(form.window, 3, 1);
-  form.kit.DefineTextField(1, 2, 2, "F1:", 0x1B, FormBench::kOptions, 0, "", form.buffers[0], 1,
-                           0x1B);
+  form.kit.DefineTextField(1, {2, 2, "F1:", 0x1B}, form.buffers[0],
+                           {.options = FormBench::kOptions}, {1, 0x1B});
   form.kit.SetCurrentField(3);
   form.edit();
-  EXPECT_EQ(form.done, -13);
-  EXPECT_EQ(form.field, 3);
+  EXPECT_EQ(form.result.done, -13);
+  EXPECT_EQ(form.result.field, 3);
 
   machine::MemoryMachine m;
   WindowKit kit(m.machine);
-  std::int16_t field = 5, done = 0;
-  int key = 9;
-  kit.EditForm(field, done, key);  // no form at all
-  EXPECT_EQ(done, -13);
-  EXPECT_EQ(key, 0);
+  const FormResult result = kit.EditForm();  // no form at all
+  EXPECT_EQ(result.done, -13);
+  EXPECT_EQ(result.field, 0);
+  EXPECT_EQ(result.key, 0);
+}
+
+TEST(Form, ABeginFormRefusedForAWindowThatIsNotOpenGivesItsCodeAndLeavesNoForm) {
+  FormBench form;
+  form.edit();
+  EXPECT_EQ(form.kit.BeginForm(2, 2, 1), WindowKit::kWindowNotOpen);
+  form.edit();
+  EXPECT_EQ(form.result.done, -13);
+  EXPECT_EQ(form.result.field, 0);
 }
 
 TEST(Form, AFieldThatEndsWhenFullReportsDoneOne) {
@@ -179,8 +187,8 @@ TEST(Form, AFieldThatEndsWhenFullReportsDoneOne) {
   form.m.input.addKeys({CharKey('a'), CharKey('b'), CharKey('c'), CharKey('d'), CharKey('e'),
                         CharKey('f'), CharKey('g'), CharKey('h'), CharKey('i')});
   form.edit();
-  EXPECT_EQ(form.done, 1);
-  EXPECT_EQ(form.key, 0);
+  EXPECT_EQ(form.result.done, 1);
+  EXPECT_EQ(form.result.key, 0);
   EXPECT_EQ(form.text(1), "ABCDEFGH");
   EXPECT_TRUE(form.m.keyboard.keyWaiting());  // the ninth key is still there
 }
@@ -190,7 +198,7 @@ TEST(Form, AFieldThatDoesNotReturnWhenIdleWaitsForItsKeys) {
   form.m.input.addKey(CharKey('x'), 5);
   form.m.input.addKey(kEnter, 9);
   form.edit();
-  EXPECT_EQ(form.key, result::kEnter);
+  EXPECT_EQ(form.result.key, result::kEnter);
   EXPECT_EQ(form.text(1), "X       ");
   EXPECT_THROW(form.edit(), machine::InputExhausted);
 }
@@ -213,14 +221,14 @@ TEST(Form, TheCursorIsABlockInInsertModeAndTheNormalOneInOverwriteMode) {
        {CursorShape::kNormal, CursorShape::kBlock, CursorShape::kNormal}},
   };
   for (const Case& c : cases) {
-    FormBench form(2, std::int16_t(c.options));
+    FormBench form(2, c.options);
     std::vector<CursorShape> shapes;
     form.m.input.onPoll = [&] {
       if (form.m.video.cursorVisible()) shapes.push_back(form.m.video.cursorShape());
     };
     unsigned poll = 1;
     for (KeyCode key : c.keys) form.m.input.addKey(key, poll++);
-    while (form.key != result::kEnter) form.edit();
+    while (form.result.key != result::kEnter) form.edit();
     EXPECT_EQ(shapes, c.shapes) << c.options << " " << c.keys.size();
   }
 }
@@ -245,7 +253,7 @@ TEST(Form, ClicksChooseFieldsAndCellsAndDragsSelectWhereAMouseIsPresent) {
     form.m.input.addMouse({column + 3, row2, false});
     form.edit();
     if (present) {
-      EXPECT_EQ(form.field, 2);
+      EXPECT_EQ(form.result.field, 2);
       EXPECT_EQ(form.highlight(1), "........");
       EXPECT_EQ(form.highlight(2), ".hh.....");
       EXPECT_EQ(form.cursorCell(2), 3);
@@ -253,7 +261,7 @@ TEST(Form, ClicksChooseFieldsAndCellsAndDragsSelectWhereAMouseIsPresent) {
       form.edit();
       EXPECT_EQ(form.text(2), "VYZ     ");
     } else {
-      EXPECT_EQ(form.field, 1);
+      EXPECT_EQ(form.result.field, 1);
       EXPECT_EQ(form.highlight(1), "hhhhh...");
     }
   }
@@ -275,7 +283,7 @@ TEST(Form, ADragStartingInAnotherFieldSelectsWhatItCovers) {
     form.edit();
     for (const MouseEvent& event : drag) form.m.input.addMouse(event);
     form.edit();
-    EXPECT_EQ(form.field, 2) << drag.size();
+    EXPECT_EQ(form.result.field, 2) << drag.size();
     EXPECT_EQ(form.highlight(1), "........") << drag.size();
     EXPECT_EQ(form.highlight(2), ".hh.....") << drag.size();
     EXPECT_EQ(form.cursorCell(2), 3) << drag.size();
@@ -289,7 +297,7 @@ TEST(Form, ClosingTheFormsWindowEndsTheForm) {
   form.kit.CloseWindow(form.window);
   EXPECT_FALSE(form.m.video.cursorVisible());
   form.edit();
-  EXPECT_EQ(form.done, -13);
+  EXPECT_EQ(form.result.done, -13);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Single-line entry of a number: a four-cell buffer at interior (22, 8) of a large window,
 // cursor position 1, options 0, allowed "0123456789". Each case types a key sequence and
-// checks the buffer, the key and action handed back, the cursor, and the cells on screen.
+// checks the buffer, the key, ending and cursor handed back, and the cells on screen.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -35,8 +35,8 @@ struct NumberLine {
     kit.ClearWindow(window);
     kit.LocateCursor(window, 22, 8);
   }
-  void run(std::int16_t options = 0, std::int16_t exitKeys = 0) {
-    kit.InputLine(window, buffer, cursor, options, exitKeys, "0123456789", key, action);
+  void run(std::uint16_t options = 0, int exitKey = 0) {
+    result = kit.InputLine(window, buffer, {options, exitKey, "0123456789"}, 1);
   }
   std::string shown() const {
     return testing::RowText(m, kFieldRow, kFieldColumn, kFieldColumn + 3);
@@ -47,9 +47,7 @@ struct NumberLine {
   SaveArea save;
   std::int16_t window = 1;
   std::string buffer = " 000";
-  std::int16_t cursor = 1;
-  int key = -1;
-  std::int16_t action = 1;
+  LineResult result{.key = -1};
 };
 
 TEST(InputLine, KeySequencesGiveTheseBuffers) {
@@ -103,9 +101,10 @@ TEST(InputLine, KeySequencesGiveTheseBuffers) {
     line.m.input.addKeys(c.keys);
     line.run();
     EXPECT_EQ(line.buffer, c.buffer);
-    EXPECT_EQ(line.key, c.key);
-    EXPECT_EQ(line.action, WindowKit::kLineEndedByKey);
-    EXPECT_EQ(line.cursor, c.cursor);
+    EXPECT_EQ(line.result.status, 0);
+    EXPECT_EQ(line.result.key, c.key);
+    EXPECT_EQ(line.result.ending, LineEnding::kByKey);
+    EXPECT_EQ(line.result.cursor, c.cursor);
     EXPECT_EQ(line.shown(), c.buffer);
     for (int cell = 0; cell < 4; ++cell) {
       EXPECT_EQ(testing::CellAt(line.m, kFieldColumn + cell, kFieldRow).attribute, 0x1B);
@@ -165,7 +164,7 @@ TEST(InputLine, TheFieldsOwnExitKeyEndsIt) {
   line.m.input.addKeys(Typed("5q"));
   line.run(0, 'q');
   EXPECT_EQ(line.buffer, " 5  ");
-  EXPECT_EQ(line.key, 'q');
+  EXPECT_EQ(line.result.key, 'q');
 }
 
 TEST(InputLine, AFieldThatEndsWhenFullEndsOnItsLastCell) {
@@ -173,8 +172,9 @@ TEST(InputLine, AFieldThatEndsWhenFullEndsOnItsLastCell) {
   line.m.input.addKeys(Typed("123"));
   line.run(field_option::kEndWhenFull);
   EXPECT_EQ(line.buffer, " 123");
-  EXPECT_EQ(line.key, 0);
-  EXPECT_EQ(line.action, WindowKit::kLineEndedFull);
+  EXPECT_EQ(line.result.key, 0);
+  EXPECT_EQ(line.result.ending, LineEnding::kFull);
+  EXPECT_EQ(line.result.cursor, 4);
 }
 
 TEST(InputLine, KeptTextIsShownAndEditedWhenTheOptionsSaySo) {
@@ -183,6 +183,26 @@ TEST(InputLine, KeptTextIsShownAndEditedWhenTheOptionsSaySo) {
   line.run(field_option::kKeepText);
   EXPECT_EQ(line.buffer, " 700");
   EXPECT_EQ(line.shown(), " 700");
+}
+
+TEST(InputLine, ALineThatShowsFewerCellsThanItsBufferScrollsWithTheCursor) {
+  struct Case {
+    std::vector<KeyCode> keys;
+    std::string shown;
+    int cursor;
+  };
+  for (const Case& c :
+       {Case{Typed("123456", {kEnter}), "3456", 6},
+        {Typed("123456", {kLeft, kLeft, kLeft, kLeft, kLeft, kEnter}), "2345", 1}}) {
+    NumberLine line;
+    line.buffer = std::string(8, ' ');
+    line.m.input.addKeys(c.keys);
+    const FieldRules rules{.allowed = "0123456789", .shownCells = 4};
+    line.result = line.kit.InputLine(line.window, line.buffer, rules, 0);
+    EXPECT_EQ(line.buffer, "123456  ") << c.shown;
+    EXPECT_EQ(line.shown(), c.shown);
+    EXPECT_EQ(line.result.cursor, c.cursor) << c.shown;
+  }
 }
 
 TEST(InputLine, AnInputThatEndsWhileWaitingPropagates) {
@@ -195,7 +215,7 @@ TEST(InputLine, AWindowThatIsNotOpenIsRefusedWithoutWaiting) {
   NumberLine line;
   line.window = 3;
   line.run();
-  EXPECT_EQ(line.window, -3);
+  EXPECT_EQ(line.result.status, -3);
   EXPECT_EQ(line.buffer, " 000");
 }
 

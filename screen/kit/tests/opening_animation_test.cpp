@@ -86,10 +86,8 @@ TEST_F(OpeningAnimationTest, WideWindowsGrowInSixBoxesOneTickApart) {
     const machine::VideoMemory before = m.video;
     clock.snapshots.clear();
     const std::uint32_t start = clock.ticks();
-    std::int16_t window = 1;
-    std::int16_t mode = 4;
-    kit.InitScreen(mode);
-    kit.OpenWindow(8, 8, 58, std::int16_t(c.bottom), 0xB2, 0x1F, "", save, window);
+    kit.InitScreen(4);
+    ASSERT_EQ(kit.OpenWindow(8, 8, 58, std::int16_t(c.bottom), 0xB2, 0x1F, "", save, 1), 1);
     ASSERT_EQ(clock.snapshots.size(), c.boxes.size()) << "bottom " << c.bottom;
     for (std::size_t i = 0; i < c.boxes.size(); ++i) {
       EXPECT_TRUE(SameCells(clock.snapshots[i], WithBox(before, c.boxes[i], 0x1F)))
@@ -101,9 +99,7 @@ TEST_F(OpeningAnimationTest, WideWindowsGrowInSixBoxesOneTickApart) {
 }
 
 TEST_F(OpeningAnimationTest, AWindowWithoutTheAnimationBitOpensWithoutWaiting) {
-  std::int16_t window = 1;
-  kit.OpenWindow(4, 4, 33, 8, 0x31, 0x1F, "", save, window);
-  EXPECT_EQ(window, 1);
+  EXPECT_EQ(kit.OpenWindow(4, 4, 33, 8, 0x31, 0x1F, "", save, 1), 1);
   EXPECT_TRUE(clock.snapshots.empty());
   EXPECT_EQ(clock.ticks(), 0u);
 }

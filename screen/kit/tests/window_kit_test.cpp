@@ -1,8 +1,10 @@
-// Window operations: numbers and error codes, borders, shadows, titles, PrintAt's flow
-// with wrapping and scrolling, clearing, and closing back to the exact old screen.
+// Window operations: numbers and the error codes they give, borders, shadows, titles,
+// PrintAt's flow with wrapping and scrolling, clearing, and closing back to the exact old
+// screen.
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "screen/kit/tests/kit_test_support.h"
@@ -17,49 +19,45 @@ using testing::TakeSnapshot;
 
 class WindowKitTest : public testing::KitTest {
  protected:
-  // Opens a window and gives the number (or error code) the kit wrote back.
+  // Opens a window and gives the number (or error code) the kit gives back.
   std::int16_t open(int left, int top, int right, int bottom, int borderCode,
                     std::int16_t number, int attribute = 0x1F, const std::string& title = "") {
     saves.emplace_back();
-    kit.OpenWindow(std::int16_t(left), std::int16_t(top), std::int16_t(right),
-                   std::int16_t(bottom), std::int16_t(borderCode), std::int16_t(attribute), title,
-                   saves.back(), number);
-    return number;
+    return kit.OpenWindow(std::int16_t(left), std::int16_t(top), std::int16_t(right),
+                          std::int16_t(bottom), std::int16_t(borderCode), std::int16_t(attribute),
+                          title, saves.back(), number);
   }
   std::int16_t print(std::int16_t number, int column, int row, const std::string& text,
                      int attribute = 0) {
-    kit.PrintAt(number, std::int16_t(column), std::int16_t(row), std::int16_t(attribute), text);
-    return number;
+    return kit.PrintAt(number, std::int16_t(column), std::int16_t(row), std::int16_t(attribute),
+                       text);
   }
   std::deque<SaveArea> saves;  // the kit keeps pointers to them: they must not move
 };
 
 TEST_F(WindowKitTest, InitScreenAcceptsModesTwoToFiveAndForgetsEveryWindow) {
-  for (auto [mode, written] : {std::pair{1, -1}, {2, 0}, {4, 0}, {5, 0}, {6, -1}, {-3, -1}}) {
-    std::int16_t value = std::int16_t(mode);
-    kit.InitScreen(value);
-    EXPECT_EQ(value, written) << "mode " << mode;
+  for (auto [mode, given] : {std::pair{1, -1}, {2, 0}, {4, 0}, {5, 0}, {6, -1}, {-3, -1}}) {
+    EXPECT_EQ(kit.InitScreen(std::int16_t(mode)), given) << "mode " << mode;
   }
   ASSERT_EQ(open(2, 2, 10, 6, 0x01, 1), 1);
   const Snapshot drawn = TakeSnapshot(m);
-  std::int16_t mode = 4;
-  kit.InitScreen(mode);
+  ASSERT_EQ(kit.InitScreen(4), 0);
   EXPECT_EQ(TakeSnapshot(m), drawn);  // draws nothing
   EXPECT_EQ(open(2, 2, 10, 6, 0x01, 1), 1);  // number 1 is free again
 }
 
-TEST_F(WindowKitTest, RefusedOpensWriteTheirCodeAndLeaveTheScreen) {
+TEST_F(WindowKitTest, RefusedOpensGiveTheirCodeAndLeaveTheScreen) {
   m.fillScreenWithPattern();
   ASSERT_EQ(open(2, 2, 10, 6, 0x11, 1), 1);
   const Snapshot before = TakeSnapshot(m);
   struct Case {
     int left, top, right, bottom;
-    std::int16_t number, written;
+    std::int16_t number, given;
   };
   for (const Case& c : {Case{20, 2, 30, 6, 1, -2}, {20, 2, 30, 6, -1, -1}, {20, 2, 30, 6, 17, -1},
                         {0, 2, 30, 6, 2, -6}, {20, 0, 30, 6, 2, -6}, {31, 2, 30, 6, 2, -6},
                         {20, 7, 30, 6, 2, -6}, {20, 2, 81, 6, 2, -6}, {20, 2, 30, 26, 2, -6}}) {
-    EXPECT_EQ(open(c.left, c.top, c.right, c.bottom, 0x11, c.number), c.written)
+    EXPECT_EQ(open(c.left, c.top, c.right, c.bottom, 0x11, c.number), c.given)
         << c.left << "," << c.top << "," << c.right << "," << c.bottom << " #" << c.number;
     EXPECT_EQ(TakeSnapshot(m), before);
   }
@@ -139,8 +137,7 @@ TEST_F(WindowKitTest, AShadowOffTheScreenIsCutAndClosingStillRestores) {
   const Snapshot before = TakeSnapshot(m);
   ASSERT_EQ(open(70, 20, 80, 25, 0x31, 1), 1);
   EXPECT_EQ(CellAt(m, 80, 25).character, 0xD9);  // ┘
-  std::int16_t number = 1;
-  kit.CloseWindow(number);
+  EXPECT_EQ(kit.CloseWindow(1), 0);
   EXPECT_EQ(TakeSnapshot(m), before);
 }
 
@@ -185,8 +182,7 @@ TEST_F(PrintAtTest, TildeCarriageReturnAndLineFeedEachStartANewRow) {
 }
 
 TEST_F(PrintAtTest, AttributeZeroIsTheWindowTextAttribute) {
-  std::int16_t number = 1;
-  kit.SetWindowAttr(number, 0x5A);
+  ASSERT_EQ(kit.SetWindowAttr(1, 0x5A), 0);
   print(1, 0, 0, "a");
   print(1, 1, 0, "b", 0x3C);
   EXPECT_EQ(CellAt(m, 2, 2), (machine::Cell{'a', 0x5A}));
@@ -199,45 +195,46 @@ TEST_F(PrintAtTest, APositionOutsideTheInteriorIsRefusedAndAnEmptyTextWritesNoth
   EXPECT_EQ(print(1, 5, 0, "x"), -6);
   EXPECT_EQ(print(1, 0, 3, "x"), -6);
   EXPECT_EQ(print(1, -1, 0, "x"), -6);
-  EXPECT_EQ(print(1, 4, 2, ""), 1);
+  EXPECT_EQ(print(1, 4, 2, ""), 0);
   EXPECT_EQ(TakeSnapshot(m), before);
 }
 
 TEST_F(PrintAtTest, PrintingLeavesTheWindowCursorWhereItWas) {
-  std::int16_t number = 1;
-  kit.LocateCursor(number, 2, 1);
-  print(1, 0, 0, "abcdefghij");
+  ASSERT_EQ(kit.LocateCursor(1, 2, 1), 0);
+  ASSERT_EQ(print(1, 0, 0, "abcdefghij"), 0);
   std::string buffer(2, ' ');
-  std::int16_t cursor = 0, action = 0;
-  int key = 0;
   m.input.addKey(machine::key::kEnter);
-  kit.InputLine(number, buffer, cursor, 0, 0, "", key, action);
+  kit.InputLine(1, buffer, {}, 0);
   EXPECT_EQ(RowText(m, 3, 2, 6), "fg  j");  // the blank line stands at interior (2, 1)
 }
 
 TEST_F(PrintAtTest, ClearWindowBlanksTheInteriorInTheCurrentTextAttribute) {
   print(1, 0, 0, "abcdefgh");
-  std::int16_t number = 1;
-  kit.SetWindowAttr(number, 0x1B);
-  kit.ClearWindow(number);
+  kit.SetWindowAttr(1, 0x1B);
+  EXPECT_EQ(kit.ClearWindow(1), 0);
   EXPECT_EQ(interior(), (Rows{"     ", "     ", "     "}));
   EXPECT_EQ(CellAt(m, 4, 3).attribute, 0x1B);
   EXPECT_EQ(CellAt(m, 1, 3), (machine::Cell{0xB3, 0x17}));
 }
 
-TEST_F(WindowKitTest, OperationsOnWindowsThatAreNotOpenWriteTheirCode) {
+TEST_F(WindowKitTest, OperationsGiveZeroOnAnOpenWindowAndTheirCodeOnAnyOtherNumber) {
   ASSERT_EQ(open(2, 2, 10, 6, 0x01, 1), 1);
   const Snapshot before = TakeSnapshot(m);
-  for (auto [given, written] : {std::pair{3, -3}, {0, -1}, {-6, -1}, {99, -1}}) {
-    std::int16_t a = std::int16_t(given), b = a, c = a, d = a, e = a;
-    kit.SetWindowAttr(a, 0x11);
-    kit.ClearWindow(b);
-    kit.PrintAt(c, 0, 0, 0, "x");
-    kit.LocateCursor(d, 0, 0);
-    kit.CloseWindow(e);
-    for (std::int16_t result : {a, b, c, d, e}) EXPECT_EQ(result, written) << given;
+  for (auto [asked, code] : {std::pair{3, -3}, {0, -1}, {-6, -1}, {99, -1}}) {
+    const std::int16_t number = std::int16_t(asked);
+    std::string line = "ab";
+    const std::int16_t results[] = {
+        kit.SetWindowAttr(number, 0x11),    kit.ClearWindow(number),
+        kit.PrintAt(number, 0, 0, 0, "x"),  kit.LocateCursor(number, 0, 0),
+        kit.BeginForm(number, 1, 1),        kit.InputLine(number, line, {}, 0).status,
+        kit.CloseWindow(number)};
+    for (std::int16_t result : results) EXPECT_EQ(result, code) << asked;
   }
   EXPECT_EQ(TakeSnapshot(m), before);
+  const std::int16_t results[] = {kit.SetWindowAttr(1, 0x11), kit.ClearWindow(1),
+                                  kit.PrintAt(1, 0, 0, 0, "x"), kit.LocateCursor(1, 0, 0),
+                                  kit.BeginForm(1, 1, 1),       kit.CloseWindow(1)};
+  for (std::int16_t result : results) EXPECT_EQ(result, 0);
 }
 
 TEST_F(WindowKitTest, ClosingInReverseOrderGivesBackTheScreenAndFreesTheNumbers) {
@@ -247,10 +244,9 @@ TEST_F(WindowKitTest, ClosingInReverseOrderGivesBackTheScreenAndFreesTheNumbers)
   print(1, 0, 0, "some text");
   const Snapshot withFirst = TakeSnapshot(m);
   ASSERT_EQ(open(30, 10, 60, 20, 0x11, 2, 0x70), 2);
-  std::int16_t second = 2, first = 1;
-  kit.CloseWindow(second);
+  kit.CloseWindow(2);
   EXPECT_EQ(TakeSnapshot(m), withFirst);
-  kit.CloseWindow(first);
+  kit.CloseWindow(1);
   EXPECT_EQ(TakeSnapshot(m), before);
   EXPECT_EQ(open(1, 1, 5, 5, 0x01, 1), 1);
 }
