@@ -105,12 +105,13 @@ void BM_MixPath(benchmark::State& state) {
   constexpr std::size_t kChunk = 7 * 2778;
   const std::vector<std::uint8_t>& speech = Speech();
   const delay::MixTable table = delay::MakeFullChunkTable(0.5f);
+  const delay::MixRule rule{table.data(), delay::MakeFullChunkFormula(0.5f)};
   std::vector<std::uint8_t> chunk(kChunk);
   std::size_t at = kChunk;
   for (auto _ : state) {
     if (at + kChunk > speech.size()) at = kChunk;
     std::copy(speech.begin() + at, speech.begin() + at + kChunk, chunk.begin());
-    path.mix(table.data(), speech.data() + at - kChunk, chunk.data(), kChunk);
+    path.mix(rule, speech.data() + at - kChunk, chunk.data(), kChunk);
     at += kChunk;
     benchmark::DoNotOptimize(chunk.data());
   }

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "delay/formula_lookup.h"
+#include "delay/full_chunk_formula.h"
 #include "delay/mix_lookups.h"
 #include "delay/mix_paths.h"
 #include "delay/mix_table.h"
@@ -27,7 +29,8 @@ struct DelayLine {
   std::vector<std::uint8_t> blockCopy;     // the current block as it was, before mixing
   MixTable fullChunkTable;                 // both for the weight of the delayed sample
   MixTable finalPartTable;
-  MixPath path;                            // the lookups' instruction set: the fastest here
+  FullChunkFormula fullChunkFormula;       // for the paths that work the formula out
+  MixPath path;                            // the mixing's instruction set: the fastest here
 };
 
 DelayLine MakeDelayLine(int delaySamples, float mixtureFactor);
@@ -44,11 +47,11 @@ template <class Lookup, class StopCheck>
 [[gnu::always_inline]] inline bool MixBlockWith(const DelayLine& line,
                                                 std::span<std::uint8_t> block,
                                                 StopCheck& stopRequested) {
+  const MixRule rule{line.fullChunkTable.data(), line.fullChunkFormula};
   std::size_t done = 0;
   while (done < block.size()) {
     CoveredSamples covered = NextCalls(stopRequested, block.size() - done);
-    Lookup::mix(line.fullChunkTable.data(), line.previousBlock.data() + done,
-                block.data() + done, covered.count);
+    Lookup::mix(rule, line.previousBlock.data() + done, block.data() + done, covered.count);
     if (covered.stopped) return false;
     done += covered.count;
   }
@@ -75,11 +78,15 @@ template <class Lookup, class StopCheck>
   return MixResult::kFinished;
 }
 
-// The chunk loop built for each vector path, its lookups inlined into it.
+// The chunk loop built for each vector path, its mixing inlined into it; the AVX-512 one
+// for each way of working out the sums.
 template <class StopCheck>
-[[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi")]] MixResult MixChunkAvx512Vbmi(
-    DelayLine& line, std::span<std::uint8_t> chunk, StopCheck& stopRequested) {
-  return MixChunkWith<Avx512VbmiLookup>(line, chunk, stopRequested);
+[[VOC_AVX512_FORMULA]] MixResult MixChunkAvx512(DelayLine& line, std::span<std::uint8_t> chunk,
+                                                StopCheck& stopRequested) {
+  if (line.fullChunkFormula.sumsExact) {
+    return MixChunkWith<Avx512ExactSums>(line, chunk, stopRequested);
+  }
+  return MixChunkWith<Avx512CheckedSums>(line, chunk, stopRequested);
 }
 
 template <class StopCheck>
@@ -97,8 +104,8 @@ template <class StopCheck>
 template <class StopCheck>
 MixResult MixChunk(DelayLine& line, std::span<std::uint8_t> chunk, StopCheck&& stopRequested) {
   switch (line.path) {
-    case MixPath::kAvx512Vbmi:
-      return internal::MixChunkAvx512Vbmi(line, chunk, stopRequested);
+    case MixPath::kAvx512:
+      return internal::MixChunkAvx512(line, chunk, stopRequested);
     case MixPath::kAvx2:
       return internal::MixChunkAvx2(line, chunk, stopRequested);
     case MixPath::kPortable:

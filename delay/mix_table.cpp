@@ -7,7 +7,6 @@
 namespace delay {
 namespace {
 
-constexpr float kFullChunkScale = 0.6f;
 constexpr double kFinalPartDivisor = 2.0;
 constexpr int kSampleValues = 256;
 static_assert(kSampleValues * kSampleValues == kMixTableEntries);

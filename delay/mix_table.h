@@ -19,6 +19,9 @@ constexpr std::size_t MixIndex(std::uint8_t current, std::uint8_t partner) {
   return static_cast<std::size_t>(current) << 8 | partner;
 }
 
+// The full-chunk scale, exactly 0.60000002384185791015625.
+constexpr float kFullChunkScale = 0.6f;
+
 // (x + p * m) * 0.6, the 0.6 held in single precision: the formula of every full chunk.
 MixTable MakeFullChunkTable(float mixtureFactor);
 

@@ -12,7 +12,7 @@
 
 namespace delay::internal {
 
-constexpr std::size_t kCallGroup = 64;
+constexpr std::size_t kCallGroup = 16;
 
 // How many of its next calls a check says are quiet; a plain callable has none.
 template <class StopCheck>
@@ -35,7 +35,8 @@ template <class StopCheck, std::size_t... call>
 [[gnu::always_inline]] inline std::size_t CallGroup(StopCheck& stopRequested,
                                                     std::index_sequence<call...>) {
   std::size_t answered = sizeof...(call);
-  (void)((stopRequested() ? (answered = call, true) : false) || ...);
+  (void)((__builtin_expect(bool(stopRequested()), false) ? (answered = call, true) : false) ||
+         ...);
   return answered;
 }
 
