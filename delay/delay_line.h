@@ -48,10 +48,11 @@ template <class Lookup, class StopCheck>
                                                 std::span<std::uint8_t> block,
                                                 StopCheck& stopRequested) {
   const MixRule rule{line.fullChunkTable.data(), line.fullChunkFormula};
+  const auto& prepared = Lookup::prepare(rule);
   std::size_t done = 0;
   while (done < block.size()) {
     CoveredSamples covered = NextCalls(stopRequested, block.size() - done);
-    Lookup::mix(rule, line.previousBlock.data() + done, block.data() + done, covered.count);
+    Lookup::mix(prepared, line.previousBlock.data() + done, block.data() + done, covered.count);
     if (covered.stopped) return false;
     done += covered.count;
   }

@@ -19,97 +19,128 @@ namespace delay {
 
 #define VOC_AVX512_FORMULA gnu::target("avx512f,avx512bw,avx512vl,avx512dq,avx512vbmi")
 
+// The vectors a step needs, made once per block and hidden from the compiler's constant
+// folding (it would otherwise make each again in every step, in the shuffle unit).
+template <class Vector>
+[[VOC_AVX512_FORMULA]] Vector Opaque(Vector vector) {
+  __asm__("" : "+v"(vector));
+  return vector;
+}
+
+struct Avx512Constants {
+  __m512i negativeToOne, largestFloor, clampHigh, minusOne, lowBytes, place, pairWeights;
+  __m512 scale, minusHalf, mixture, tieMargin;
+  const std::uint8_t* table;
+};
+
 struct Avx512Formula {
   static constexpr int kNearest = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
   static constexpr int kDown = _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC;
+  static constexpr __mmask64 kEveryByte = ~__mmask64{0};
+
+  [[VOC_AVX512_FORMULA]] static Avx512Constants prepare(const MixRule& rule) {
+    const FullChunkFormula& formula = rule.formula;
+    // Lane i of `place`: byte i of the partners, byte 64 + i (of the samples), each beside
+    // byte 16 of the partners, which is 0.
+    return {Opaque(_mm512_set1_epi32(0x0A0A0000)), Opaque(_mm512_set1_epi32(254)),
+            Opaque(_mm512_set1_epi32(250)), Opaque(_mm512_set1_epi32(-1)),
+            Opaque(Avx512VbmiLookup::lowBytes()),
+            Opaque(_mm512_set_epi32(0x104f100f, 0x104e100e, 0x104d100d, 0x104c100c, 0x104b100b,
+                                    0x104a100a, 0x10491009, 0x10481008, 0x10471007, 0x10461006,
+                                    0x10451005, 0x10441004, 0x10431003, 0x10421002, 0x10411001,
+                                    0x10401000)),
+            Opaque(_mm512_set1_epi32(formula.pairWeights)),
+            Opaque(_mm512_set1_ps(formula.sumsExact ? formula.pairScale : kFullChunkScale)),
+            Opaque(_mm512_set1_ps(-0.5f)), Opaque(_mm512_set1_ps(formula.mixture)),
+            Opaque(_mm512_set1_ps(formula.tieMargin)), rule.table};
+  }
 
   // z = (scale * sum - 0.5) rounded down, in one rounding: floor(z) + 1 is the rounded mix.
-  [[VOC_AVX512_FORMULA]] static __m512 below(__m512 sum, float scale, __mmask16 lanes) {
-    return _mm512_maskz_fmadd_round_ps(lanes, sum, _mm512_set1_ps(scale),
-                                       _mm512_set1_ps(-0.5f), kDown);
+  [[VOC_AVX512_FORMULA]] static __m512 below(const Avx512Constants& c, __m512 sum,
+                                             __mmask16 lanes) {
+    return _mm512_maskz_fmadd_round_ps(lanes, sum, c.scale, c.minusHalf, kDown);
   }
 
   // The clamped mixes: a negative z (a mix at most 0) becomes 1.0 and so the clamp's 2,
   // with a fix-up whose table sends the classes -inf and negative to +1.0; a floor above
   // 254 gives the clamp's 250.
-  [[VOC_AVX512_FORMULA]] static __m128i clampedBytes(__m512 z, __mmask16 lanes) {
-    const __m512i negativeToOne = _mm512_set1_epi32(0x0A0A0000);
-    __m512 atLeastZero = _mm512_maskz_fixupimm_ps(lanes, z, z, negativeToOne, 0);
+  [[VOC_AVX512_FORMULA]] static __m128i clampedBytes(const Avx512Constants& c, __m512 z,
+                                                     __mmask16 lanes) {
+    __m512 atLeastZero = _mm512_maskz_fixupimm_ps(lanes, z, z, c.negativeToOne, 0);
     __m512i floor = _mm512_maskz_cvt_roundps_epi32(lanes, atLeastZero, kDown);
-    __mmask16 kept = _mm512_cmple_epi32_mask(floor, _mm512_set1_epi32(254));
-    __m512i mixed = _mm512_mask_sub_epi32(_mm512_set1_epi32(250), kept, floor,
-                                          _mm512_set1_epi32(-1));
-    __m512i bytes = _mm512_maskz_permutexvar_epi8(lanes, Avx512VbmiLookup::lowBytes(), mixed);
+    __mmask16 kept = _mm512_cmple_epi32_mask(floor, c.largestFloor);
+    __m512i mixed = _mm512_mask_sub_epi32(c.clampHigh, kept, floor, c.minusOne);
+    __m512i bytes = _mm512_maskz_permutexvar_epi8(kEveryByte, c.lowBytes, mixed);
     return _mm512_maskz_extracti32x4_epi32(0xF, bytes, 0);
   }
 
   template <class Sums>
-  [[VOC_AVX512_FORMULA]] static void mixWith(const MixRule& rule, const std::uint8_t* partners,
+  [[VOC_AVX512_FORMULA]] static void mixWith(const Avx512Constants& c,
+                                             const std::uint8_t* partners,
                                              std::uint8_t* samples, std::size_t count) {
     std::size_t i = 0;
-    for (; i + 16 <= count; i += 16) Sums::step(rule, partners + i, samples + i, 0xFFFF);
-    if (i < count) {
-      Sums::step(rule, partners + i, samples + i, __mmask16((1u << (count - i)) - 1));
-    }
+    for (; i + 16 <= count; i += 16) Sums::step(c, partners + i, samples + i, 0xFFFF);
+    if (i < count) Sums::step(c, partners + i, samples + i, __mmask16((1u << (count - i)) - 1));
   }
 };
 
 // Exact sums: lane i holds the 16-bit pair (p, x), whose multiply-add with the pair weights
 // (M, 2^a) is the integer x 2^a + p M.
 struct Avx512ExactSums {
-  [[VOC_AVX512_FORMULA]] static __m512 sums(const MixRule& rule, const std::uint8_t* partners,
-                                            const std::uint8_t* samples, __mmask16 lanes) {
-    const __m512i place = _mm512_set_epi32(
-        0x4f000f, 0x4e000e, 0x4d000d, 0x4c000c, 0x4b000b, 0x4a000a, 0x490009, 0x480008,
-        0x470007, 0x460006, 0x450005, 0x440004, 0x430003, 0x420002, 0x410001, 0x400000);
-    __m512i pairs = _mm512_maskz_permutex2var_epi8(
-        0x5555555555555555, Avx512VbmiLookup::bytes(partners, lanes), place,
-        Avx512VbmiLookup::bytes(samples, lanes));
-    __m512i weights = _mm512_set1_epi32(rule.formula.pairWeights);
-    return _mm512_maskz_cvtepi32_ps(lanes, _mm512_maskz_madd_epi16(lanes, pairs, weights));
+  [[VOC_AVX512_FORMULA]] static Avx512Constants prepare(const MixRule& rule) {
+    return Avx512Formula::prepare(rule);
   }
 
-  [[VOC_AVX512_FORMULA]] static void step(const MixRule& rule, const std::uint8_t* partners,
+  [[VOC_AVX512_FORMULA]] static __m512i bytes(const std::uint8_t* from, __mmask16 lanes) {
+    return _mm512_zextsi128_si512(_mm_maskz_loadu_epi8(lanes, from));
+  }
+
+  [[VOC_AVX512_FORMULA]] static void step(const Avx512Constants& c, const std::uint8_t* partners,
                                           std::uint8_t* samples, __mmask16 lanes) {
-    __m512 z = Avx512Formula::below(sums(rule, partners, samples, lanes),
-                                    rule.formula.pairScale, lanes);
-    _mm_mask_storeu_epi8(samples, lanes, Avx512Formula::clampedBytes(z, lanes));
+    __m512i pairs = _mm512_permutex2var_epi8(bytes(partners, lanes), c.place, bytes(samples, lanes));
+    __m512 sums = _mm512_maskz_cvtepi32_ps(lanes, _mm512_maskz_madd_epi16(lanes, pairs, c.pairWeights));
+    __m512 z = Avx512Formula::below(c, sums, lanes);
+    _mm_mask_storeu_epi8(samples, lanes, Avx512Formula::clampedBytes(c, z, lanes));
   }
 
-  [[VOC_AVX512_FORMULA]] static void mix(const MixRule& rule, const std::uint8_t* partners,
+  [[VOC_AVX512_FORMULA]] static void mix(const Avx512Constants& c, const std::uint8_t* partners,
                                          std::uint8_t* samples, std::size_t count) {
-    Avx512Formula::mixWith<Avx512ExactSums>(rule, partners, samples, count);
+    Avx512Formula::mixWith<Avx512ExactSums>(c, partners, samples, count);
   }
 };
 
 // Other mixtures: t' = fma(p, m, x), and the tie margin picks the steps for the table.
 struct Avx512CheckedSums {
+  [[VOC_AVX512_FORMULA]] static Avx512Constants prepare(const MixRule& rule) {
+    return Avx512Formula::prepare(rule);
+  }
+
   [[VOC_AVX512_FORMULA]] static __m512 floats(const std::uint8_t* bytes, __mmask16 lanes) {
     __m512i widened = _mm512_maskz_cvtepu8_epi32(lanes, _mm_maskz_loadu_epi8(lanes, bytes));
     return _mm512_maskz_cvtepi32_ps(lanes, widened);
   }
 
-  [[VOC_AVX512_FORMULA]] static __mmask16 nearTies(__m512 z, float margin, __mmask16 lanes) {
+  [[VOC_AVX512_FORMULA]] static __mmask16 nearTies(const Avx512Constants& c, __m512 z,
+                                                   __mmask16 lanes) {
     __m512 offset =
         _mm512_abs_ps(_mm512_maskz_reduce_ps(lanes, z, Avx512Formula::kNearest));
-    return _mm512_mask_cmp_ps_mask(lanes, offset, _mm512_set1_ps(margin), _CMP_LT_OQ);
+    return _mm512_mask_cmp_ps_mask(lanes, offset, c.tieMargin, _CMP_LT_OQ);
   }
 
-  [[VOC_AVX512_FORMULA]] static void step(const MixRule& rule, const std::uint8_t* partners,
+  [[VOC_AVX512_FORMULA]] static void step(const Avx512Constants& c, const std::uint8_t* partners,
                                           std::uint8_t* samples, __mmask16 lanes) {
-    __m512 sum = _mm512_fmadd_ps(floats(partners, lanes),
-                                 _mm512_set1_ps(rule.formula.mixture), floats(samples, lanes));
-    __m512 z = Avx512Formula::below(sum, kFullChunkScale, lanes);
-    if (nearTies(z, rule.formula.tieMargin, lanes)) [[unlikely]] {
-      Avx512VbmiLookup::step(rule.table, partners, samples, lanes);
+    __m512 sum = _mm512_fmadd_ps(floats(partners, lanes), c.mixture, floats(samples, lanes));
+    __m512 z = Avx512Formula::below(c, sum, lanes);
+    if (nearTies(c, z, lanes)) [[unlikely]] {
+      Avx512VbmiLookup::step(c.table, partners, samples, lanes);
       return;
     }
-    _mm_mask_storeu_epi8(samples, lanes, Avx512Formula::clampedBytes(z, lanes));
+    _mm_mask_storeu_epi8(samples, lanes, Avx512Formula::clampedBytes(c, z, lanes));
   }
 
-  [[VOC_AVX512_FORMULA]] static void mix(const MixRule& rule, const std::uint8_t* partners,
+  [[VOC_AVX512_FORMULA]] static void mix(const Avx512Constants& c, const std::uint8_t* partners,
                                          std::uint8_t* samples, std::size_t count) {
-    Avx512Formula::mixWith<Avx512CheckedSums>(rule, partners, samples, count);
+    Avx512Formula::mixWith<Avx512CheckedSums>(c, partners, samples, count);
   }
 };
 
@@ -117,10 +148,11 @@ struct Avx512CheckedSums {
 struct Avx512FormulaLookup {
   [[VOC_AVX512_FORMULA]] static void mix(const MixRule& rule, const std::uint8_t* partners,
                                          std::uint8_t* samples, std::size_t count) {
+    const Avx512Constants c = Avx512Formula::prepare(rule);
     if (rule.formula.sumsExact) {
-      Avx512ExactSums::mix(rule, partners, samples, count);
+      Avx512ExactSums::mix(c, partners, samples, count);
     } else {
-      Avx512CheckedSums::mix(rule, partners, samples, count);
+      Avx512CheckedSums::mix(c, partners, samples, count);
     }
   }
 };

@@ -21,6 +21,8 @@ namespace delay {
 // Sixteen samples a step: SSE2, which every x86-64 has, interleaves partners and samples
 // into the sixteen 16-bit table indices, and the entries are read one by one.
 struct PortableLookup {
+  static const MixRule& prepare(const MixRule& rule) { return rule; }
+
   static void step(const std::uint8_t* table, const std::uint8_t* partners,
                    std::uint8_t* samples) {
     alignas(16) std::uint16_t index[16];
@@ -43,6 +45,8 @@ struct PortableLookup {
 // Eight samples a step; the last samples of a run that is not a multiple of eight take the
 // portable lookup.
 struct Avx2Lookup {
+  static const MixRule& prepare(const MixRule& rule) { return rule; }
+
   [[gnu::target("avx2")]] static __m256i widened(const std::uint8_t* bytes) {
     return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes)));
   }
