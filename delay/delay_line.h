@@ -39,6 +39,27 @@ enum class MixResult { kFinished, kAborted };
 
 namespace internal {
 
+// With a check that takes no calls as made, the whole groups of a block: each group's
+// calls, then its samples as one stretch of fixed length. Gives the samples mixed.
+template <class Lookup, class Prepared, class StopCheck>
+[[gnu::always_inline]] inline CoveredSamples MixWholeGroups(const Prepared& prepared,
+                                                            const std::uint8_t* partners,
+                                                            std::span<std::uint8_t> block,
+                                                            StopCheck& stopRequested) {
+  std::size_t done = 0;
+  if constexpr (!TellsQuietCalls<StopCheck>) {
+    for (; done + kCallGroup <= block.size(); done += kCallGroup) {
+      std::size_t answered = CallGroup(stopRequested, std::make_index_sequence<kCallGroup>{});
+      if (answered < kCallGroup) {
+        Lookup::mix(prepared, partners + done, block.data() + done, answered + 1);
+        return {done + answered + 1, true};
+      }
+      Lookup::mix(prepared, partners + done, block.data() + done, kCallGroup);
+    }
+  }
+  return {done, false};
+}
+
 // Mixes one block in place with `Lookup`, the calls for each stretch of samples made before
 // the stretch is mixed; on a stop, the samples up to and including the one whose call
 // reported it are mixed, the rest untouched. The check sees nothing of the chunk, so this
@@ -49,7 +70,10 @@ template <class Lookup, class StopCheck>
                                                 StopCheck& stopRequested) {
   const MixRule rule{line.fullChunkTable.data(), line.fullChunkFormula};
   const auto& prepared = Lookup::prepare(rule);
-  std::size_t done = 0;
+  const CoveredSamples whole =
+      MixWholeGroups<Lookup>(prepared, line.previousBlock.data(), block, stopRequested);
+  if (whole.stopped) return false;
+  std::size_t done = whole.count;
   while (done < block.size()) {
     CoveredSamples covered = NextCalls(stopRequested, block.size() - done);
     Lookup::mix(prepared, line.previousBlock.data() + done, block.data() + done, covered.count);

@@ -12,12 +12,17 @@
 
 namespace delay::internal {
 
-constexpr std::size_t kCallGroup = 16;
+constexpr std::size_t kCallGroup = 32;
+
+template <class StopCheck>
+concept TellsQuietCalls = requires(const StopCheck& stopRequested) {
+  stopRequested.quietCalls();
+};
 
 // How many of its next calls a check says are quiet; a plain callable has none.
 template <class StopCheck>
 std::size_t QuietCalls(const StopCheck& stopRequested) {
-  if constexpr (requires { stopRequested.quietCalls(); }) {
+  if constexpr (TellsQuietCalls<StopCheck>) {
     return stopRequested.quietCalls();
   } else {
     return 0;
