@@ -29,7 +29,7 @@ template <class Vector>
 
 struct Avx512Constants {
   __m512i negativeToOne, largestFloor, clampHigh, minusOne, lowBytes, place, pairWeights;
-  __m512 scale, minusHalf, mixture, tieMargin;
+  __m512 scale, offset, mixture, twiceTieMargin;
   const std::uint8_t* table;
 };
 
@@ -51,14 +51,15 @@ struct Avx512Formula {
                                     0x10401000)),
             Opaque(_mm512_set1_epi32(formula.pairWeights)),
             Opaque(_mm512_set1_ps(formula.sumsExact ? formula.pairScale : kFullChunkScale)),
-            Opaque(_mm512_set1_ps(-0.5f)), Opaque(_mm512_set1_ps(formula.mixture)),
-            Opaque(_mm512_set1_ps(formula.tieMargin)), rule.table};
+            Opaque(_mm512_set1_ps(formula.tieMargin - 0.5f)),
+            Opaque(_mm512_set1_ps(formula.mixture)),
+            Opaque(_mm512_set1_ps(2 * formula.tieMargin)), rule.table};
   }
 
-  // z = (scale * sum - 0.5) rounded down, in one rounding: floor(z) + 1 is the rounded mix.
+  // z = (scale * sum - 0.5 + B) rounded down, in one rounding: floor(z) + 1 is the mix.
   [[VOC_AVX512_FORMULA]] static __m512 below(const Avx512Constants& c, __m512 sum,
                                              __mmask16 lanes) {
-    return _mm512_maskz_fmadd_round_ps(lanes, sum, c.scale, c.minusHalf, kDown);
+    return _mm512_maskz_fmadd_round_ps(lanes, sum, c.scale, c.offset, kDown);
   }
 
   // The clamped mixes: a negative z (a mix at most 0) becomes 1.0 and so the clamp's 2,
@@ -120,11 +121,11 @@ struct Avx512CheckedSums {
     return _mm512_maskz_cvtepi32_ps(lanes, widened);
   }
 
+  // Lanes whose z lies less than 2B above an integer, or is no number.
   [[VOC_AVX512_FORMULA]] static __mmask16 nearTies(const Avx512Constants& c, __m512 z,
                                                    __mmask16 lanes) {
-    __m512 offset =
-        _mm512_abs_ps(_mm512_maskz_reduce_ps(lanes, z, Avx512Formula::kNearest));
-    return _mm512_mask_cmp_ps_mask(lanes, offset, c.tieMargin, _CMP_LT_OQ);
+    __m512 above = _mm512_maskz_reduce_ps(lanes, z, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    return _mm512_mask_cmp_ps_mask(lanes, above, c.twiceTieMargin, _CMP_NGE_UQ);
   }
 
   [[VOC_AVX512_FORMULA]] static void step(const Avx512Constants& c, const std::uint8_t* partners,

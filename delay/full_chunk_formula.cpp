@@ -10,7 +10,7 @@ namespace delay {
 namespace {
 
 constexpr float kTieMargin = 0x1p-13f;
-constexpr float kEveryLane = 1.0f;  // no lane lies farther than 0.5 from an integer
+constexpr float kEveryLane = 1.0f;  // every z lies less than 2 above an integer
 constexpr float kSmallestMixture = 0x1p-20f;
 constexpr float kLargestMixture = 0x1p14f;
 constexpr int kLargestShift = 14;       // 2^a must stay a positive 16-bit weight
