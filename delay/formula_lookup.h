@@ -34,7 +34,6 @@ struct Avx512Constants {
 };
 
 struct Avx512Formula {
-  static constexpr int kNearest = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
   static constexpr int kDown = _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC;
   static constexpr __mmask64 kEveryByte = ~__mmask64{0};
 
@@ -42,8 +41,8 @@ struct Avx512Formula {
     const FullChunkFormula& formula = rule.formula;
     // Lane i of `place`: byte i of the partners, byte 64 + i (of the samples), each beside
     // byte 16 of the partners, which is 0.
-    return {Opaque(_mm512_set1_epi32(0x0A0A0000)), Opaque(_mm512_set1_epi32(254)),
-            Opaque(_mm512_set1_epi32(250)), Opaque(_mm512_set1_epi32(-1)),
+    return {Opaque(_mm512_set1_epi32(0x0A0A0000)), Opaque(_mm512_set1_epi32(kLargestMix - 1)),
+            Opaque(_mm512_set1_epi32(kAboveLargestMix)), Opaque(_mm512_set1_epi32(-1)),
             Opaque(Avx512VbmiLookup::lowBytes()),
             Opaque(_mm512_set_epi32(0x104f100f, 0x104e100e, 0x104d100d, 0x104c100c, 0x104b100b,
                                     0x104a100a, 0x10491009, 0x10481008, 0x10471007, 0x10461006,
@@ -64,9 +63,10 @@ struct Avx512Formula {
 
   // The clamped mixes: a negative z (a mix at most 0) becomes 1.0 and so the clamp's 2,
   // with a fix-up whose table sends the classes -inf and negative to +1.0; a floor above
-  // 254 gives the clamp's 250.
+  // 254 (a mix above 255) gives the clamp's 250.
   [[VOC_AVX512_FORMULA]] static __m128i clampedBytes(const Avx512Constants& c, __m512 z,
                                                      __mmask16 lanes) {
+    static_assert(kSmallestMix == 1 && kBelowSmallestMix == 2);
     __m512 atLeastZero = _mm512_maskz_fixupimm_ps(lanes, z, z, c.negativeToOne, 0);
     __m512i floor = _mm512_maskz_cvt_roundps_epi32(lanes, atLeastZero, kDown);
     __mmask16 kept = _mm512_cmple_epi32_mask(floor, c.largestFloor);

@@ -12,8 +12,8 @@ constexpr int kSampleValues = 256;
 static_assert(kSampleValues * kSampleValues == kMixTableEntries);
 
 std::uint8_t ClampMixed(std::int64_t mixed) {
-  if (mixed > 255) mixed = 250;
-  if (mixed < 1) mixed = 2;
+  if (mixed > kLargestMix) mixed = kAboveLargestMix;
+  if (mixed < kSmallestMix) mixed = kBelowSmallestMix;
   return static_cast<std::uint8_t>(mixed);
 }
 
