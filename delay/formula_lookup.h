@@ -98,8 +98,10 @@ struct Avx512ExactSums {
 
   [[VOC_AVX512_FORMULA]] static void step(const Avx512Constants& c, const std::uint8_t* partners,
                                           std::uint8_t* samples, __mmask16 lanes) {
-    __m512i pairs = _mm512_permutex2var_epi8(bytes(partners, lanes), c.place, bytes(samples, lanes));
-    __m512 sums = _mm512_maskz_cvtepi32_ps(lanes, _mm512_maskz_madd_epi16(lanes, pairs, c.pairWeights));
+    __m512i pairs =
+        _mm512_permutex2var_epi8(bytes(partners, lanes), c.place, bytes(samples, lanes));
+    __m512i wholeSums = _mm512_maskz_madd_epi16(lanes, pairs, c.pairWeights);
+    __m512 sums = _mm512_maskz_cvtepi32_ps(lanes, wholeSums);
     __m512 z = Avx512Formula::below(c, sums, lanes);
     _mm_mask_storeu_epi8(samples, lanes, Avx512Formula::clampedBytes(c, z, lanes));
   }

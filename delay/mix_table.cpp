@@ -33,7 +33,8 @@ MixTable MakeTable(float mixtureFactor, Formula formula) {
 }  // namespace
 
 MixTable MakeFullChunkTable(float mixtureFactor) {
-  return MakeTable(mixtureFactor, [](double sum) { return sum * static_cast<double>(kFullChunkScale); });
+  return MakeTable(mixtureFactor,
+                   [](double sum) { return sum * static_cast<double>(kFullChunkScale); });
 }
 
 MixTable MakeFinalPartTable(float mixtureFactor) {

@@ -73,7 +73,9 @@ Bytes RandomBytes(std::mt19937& random, std::size_t length) {
 
 // Mixture factors as the entry makes them (entry / 100) and arbitrary single-precision ones.
 float RandomMixture(std::mt19937& random, int round) {
-  if (round % 2 == 0) return static_cast<float>(std::uniform_int_distribution<int>(0, 9999)(random) / 100.0);
+  if (round % 2 == 0) {
+    return static_cast<float>(std::uniform_int_distribution<int>(0, 9999)(random) / 100.0);
+  }
   return std::uniform_real_distribution<float>(0.0f, 4.0f)(random);
 }
 
