@@ -80,6 +80,7 @@ struct Avx512Formula {
                                              const std::uint8_t* partners,
                                              std::uint8_t* samples, std::size_t count) {
     std::size_t i = 0;
+#pragma GCC unroll 4
     for (; i + 16 <= count; i += 16) Sums::step(c, partners + i, samples + i, 0xFFFF);
     if (i < count) Sums::step(c, partners + i, samples + i, __mmask16((1u << (count - i)) - 1));
   }
