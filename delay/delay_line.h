@@ -104,14 +104,25 @@ template <class Lookup, class StopCheck>
 }
 
 // The chunk loop built for each vector path, its mixing inlined into it; the AVX-512 one
-// for each way of working out the sums.
-template <class StopCheck>
+// for each way of working the formula out.
+template <class Work, class StopCheck>
 [[VOC_AVX512_FORMULA]] MixResult MixChunkAvx512(DelayLine& line, std::span<std::uint8_t> chunk,
                                                 StopCheck& stopRequested) {
-  if (line.fullChunkFormula.sumsExact) {
-    return MixChunkWith<Avx512ExactSums>(line, chunk, stopRequested);
+  return MixChunkWith<Work>(line, chunk, stopRequested);
+}
+
+template <class StopCheck>
+MixResult MixChunkAvx512Formula(DelayLine& line, std::span<std::uint8_t> chunk,
+                                StopCheck& stopRequested) {
+  switch (line.fullChunkFormula.work) {
+    case FormulaWork::kExactSums:
+      return MixChunkAvx512<Avx512ExactSums>(line, chunk, stopRequested);
+    case FormulaWork::kCheckedSums:
+      return MixChunkAvx512<Avx512CheckedSums>(line, chunk, stopRequested);
+    case FormulaWork::kTableOnly:
+      break;
   }
-  return MixChunkWith<Avx512CheckedSums>(line, chunk, stopRequested);
+  return MixChunkAvx512<Avx512TableOnly>(line, chunk, stopRequested);
 }
 
 template <class StopCheck>
@@ -130,7 +141,7 @@ template <class StopCheck>
 MixResult MixChunk(DelayLine& line, std::span<std::uint8_t> chunk, StopCheck&& stopRequested) {
   switch (line.path) {
     case MixPath::kAvx512:
-      return internal::MixChunkAvx512(line, chunk, stopRequested);
+      return internal::MixChunkAvx512Formula(line, chunk, stopRequested);
     case MixPath::kAvx2:
       return internal::MixChunkAvx2(line, chunk, stopRequested);
     case MixPath::kPortable:

@@ -1,7 +1,7 @@
 // The AVX-512 path: the full-chunk formula worked out in single precision, sixteen lanes a
 // step (the bound and its proof: full_chunk_formula.h). With exact sums every lane is
 // exact; otherwise a step with a lane near a rounding tie takes all its lanes from the
-// table. Inline, like the table lookups, so that the chunk loop mixes between its
+// table, as does every step for a mixture beyond the formula's bounds. Inline, like the table lookups, so that the chunk loop mixes between its
 // stop-check calls without a function call. The operations take the lanes as a zeroing
 // mask: every lane is defined (GCC 12 warns of the unmasked forms' undefined start value).
 #pragma once
@@ -49,7 +49,8 @@ struct Avx512Formula {
                                     0x10451005, 0x10441004, 0x10431003, 0x10421002, 0x10411001,
                                     0x10401000)),
             Opaque(_mm512_set1_epi32(formula.pairWeights)),
-            Opaque(_mm512_set1_ps(formula.sumsExact ? formula.pairScale : kFullChunkScale)),
+            Opaque(_mm512_set1_ps(formula.work == FormulaWork::kExactSums ? formula.pairScale
+                                                                          : kFullChunkScale)),
             Opaque(_mm512_set1_ps(formula.tieMargin - 0.5f)),
             Opaque(_mm512_set1_ps(formula.mixture)),
             Opaque(_mm512_set1_ps(2 * formula.tieMargin)), rule.table};
@@ -148,16 +149,37 @@ struct Avx512CheckedSums {
   }
 };
 
-// The path's entry: either way by the line's mixture.
+// Mixtures beyond the formula's bounds: every step from the table.
+struct Avx512TableOnly {
+  [[VOC_AVX512_FORMULA]] static Avx512Constants prepare(const MixRule& rule) {
+    return Avx512Formula::prepare(rule);
+  }
+
+  [[VOC_AVX512_FORMULA]] static void step(const Avx512Constants& c, const std::uint8_t* partners,
+                                          std::uint8_t* samples, __mmask16 lanes) {
+    Avx512VbmiLookup::step(c.table, partners, samples, lanes);
+  }
+
+  [[VOC_AVX512_FORMULA]] static void mix(const Avx512Constants& c, const std::uint8_t* partners,
+                                         std::uint8_t* samples, std::size_t count) {
+    Avx512Formula::mixWith<Avx512TableOnly>(c, partners, samples, count);
+  }
+};
+
+// The path's entry: the way of working the formula out that the mixture takes.
 struct Avx512FormulaLookup {
   [[VOC_AVX512_FORMULA]] static void mix(const MixRule& rule, const std::uint8_t* partners,
                                          std::uint8_t* samples, std::size_t count) {
     const Avx512Constants c = Avx512Formula::prepare(rule);
-    if (rule.formula.sumsExact) {
-      Avx512ExactSums::mix(c, partners, samples, count);
-    } else {
-      Avx512CheckedSums::mix(c, partners, samples, count);
+    switch (rule.formula.work) {
+      case FormulaWork::kExactSums:
+        return Avx512ExactSums::mix(c, partners, samples, count);
+      case FormulaWork::kCheckedSums:
+        return Avx512CheckedSums::mix(c, partners, samples, count);
+      case FormulaWork::kTableOnly:
+        break;
     }
+    Avx512TableOnly::mix(c, partners, samples, count);
   }
 };
 

@@ -20,16 +20,18 @@
 //      the rounded mix is n + 1 = floor(z) + 1, as in the table. From y' = 511 on, both
 //      results exceed 255 and become 250.
 // A mixture outside {0} and [2^-20, 2^14], where these bounds were not shown (t' could
-// underflow or z leave the 32-bit integers), takes the margin 1, which sends every lane to
-// the table.
+// underflow or z leave the 32-bit integers), is taken from the table alone.
 #pragma once
 
 #include <cstdint>
 
 namespace delay {
 
+// How the vector paths work the formula out for a mixture.
+enum class FormulaWork { kExactSums, kCheckedSums, kTableOnly };
+
 struct FullChunkFormula {
-  bool sumsExact;
+  FormulaWork work;
   std::int32_t pairWeights;  // exact sums: M in the low 16 bits, 2^a in the high 16 bits
   float pairScale;           // exact sums: s 2^-a
   float mixture;             // otherwise: m
