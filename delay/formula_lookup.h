@@ -1,9 +1,10 @@
 // The AVX-512 path: the full-chunk formula worked out in single precision, sixteen lanes a
 // step (the bound and its proof: full_chunk_formula.h). With exact sums every lane is
 // exact; otherwise a step with a lane near a rounding tie takes all its lanes from the
-// table, as does every step for a mixture beyond the formula's bounds. Inline, like the table lookups, so that the chunk loop mixes between its
-// stop-check calls without a function call. The operations take the lanes as a zeroing
-// mask: every lane is defined (GCC 12 warns of the unmasked forms' undefined start value).
+// table, as does every step for a mixture beyond the formula's bounds. Inline, like the
+// table lookups, so that the chunk loop mixes between its stop-check calls without a
+// function call. The operations take the lanes as a zeroing mask: every lane is defined
+// (GCC 12 warns of the unmasked forms' undefined start value).
 #pragma once
 
 #include <immintrin.h>

@@ -35,7 +35,7 @@ void SkipCalls(StopCheck& stopRequested, std::size_t calls) {
 }
 
 // One call for each index, in order, up to the first that reports a stop; gives the
-// number of calls that reported none.
+// number of calls that reported none. A stop is rare, so the calls run straight through.
 template <class StopCheck, std::size_t... call>
 [[gnu::always_inline]] inline std::size_t CallGroup(StopCheck& stopRequested,
                                                     std::index_sequence<call...>) {
