@@ -35,7 +35,7 @@ struct FullChunkFormula {
   std::int32_t pairWeights;  // exact sums: M in the low 16 bits, 2^a in the high 16 bits
   float pairScale;           // exact sums: s 2^-a
   float mixture;             // otherwise: m
-  float tieMargin;           // B: a lane whose z lies less than 2B above an integer: table
+  float tieMargin;           // B: a step with a z less than 2B above an integer takes the table
 };
 
 FullChunkFormula MakeFullChunkFormula(float mixtureFactor);
