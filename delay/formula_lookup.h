@@ -76,25 +76,28 @@ struct Avx512Formula {
     __m512i bytes = _mm512_maskz_permutexvar_epi8(kEveryByte, c.lowBytes, mixed);
     return _mm512_maskz_extracti32x4_epi32(0xF, bytes, 0);
   }
+};
 
-  template <class Sums>
-  [[VOC_AVX512_FORMULA]] static void mixWith(const Avx512Constants& c,
-                                             const std::uint8_t* partners,
-                                             std::uint8_t* samples, std::size_t count) {
+// What each way of working the formula out shares: the constants, and a stretch mixed in
+// steps of sixteen, the last one shorter.
+template <class Work>
+struct Avx512Steps {
+  [[VOC_AVX512_FORMULA]] static Avx512Constants prepare(const MixRule& rule) {
+    return Avx512Formula::prepare(rule);
+  }
+
+  [[VOC_AVX512_FORMULA]] static void mix(const Avx512Constants& c, const std::uint8_t* partners,
+                                         std::uint8_t* samples, std::size_t count) {
     std::size_t i = 0;
 #pragma GCC unroll 4
-    for (; i + 16 <= count; i += 16) Sums::step(c, partners + i, samples + i, 0xFFFF);
-    if (i < count) Sums::step(c, partners + i, samples + i, __mmask16((1u << (count - i)) - 1));
+    for (; i + 16 <= count; i += 16) Work::step(c, partners + i, samples + i, 0xFFFF);
+    if (i < count) Work::step(c, partners + i, samples + i, __mmask16((1u << (count - i)) - 1));
   }
 };
 
 // Exact sums: lane i holds the 16-bit pair (p, x), whose multiply-add with the pair weights
 // (M, 2^a) is the integer x 2^a + p M.
-struct Avx512ExactSums {
-  [[VOC_AVX512_FORMULA]] static Avx512Constants prepare(const MixRule& rule) {
-    return Avx512Formula::prepare(rule);
-  }
-
+struct Avx512ExactSums : Avx512Steps<Avx512ExactSums> {
   [[VOC_AVX512_FORMULA]] static __m512i bytes(const std::uint8_t* from, __mmask16 lanes) {
     return _mm512_zextsi128_si512(_mm_maskz_loadu_epi8(lanes, from));
   }
@@ -108,19 +111,10 @@ struct Avx512ExactSums {
     __m512 z = Avx512Formula::below(c, sums, lanes);
     _mm_mask_storeu_epi8(samples, lanes, Avx512Formula::clampedBytes(c, z, lanes));
   }
-
-  [[VOC_AVX512_FORMULA]] static void mix(const Avx512Constants& c, const std::uint8_t* partners,
-                                         std::uint8_t* samples, std::size_t count) {
-    Avx512Formula::mixWith<Avx512ExactSums>(c, partners, samples, count);
-  }
 };
 
 // Other mixtures: t' = fma(p, m, x), and the tie margin picks the steps for the table.
-struct Avx512CheckedSums {
-  [[VOC_AVX512_FORMULA]] static Avx512Constants prepare(const MixRule& rule) {
-    return Avx512Formula::prepare(rule);
-  }
-
+struct Avx512CheckedSums : Avx512Steps<Avx512CheckedSums> {
   [[VOC_AVX512_FORMULA]] static __m512 floats(const std::uint8_t* bytes, __mmask16 lanes) {
     __m512i widened = _mm512_maskz_cvtepu8_epi32(lanes, _mm_maskz_loadu_epi8(lanes, bytes));
     return _mm512_maskz_cvtepi32_ps(lanes, widened);
@@ -143,27 +137,13 @@ struct Avx512CheckedSums {
     }
     _mm_mask_storeu_epi8(samples, lanes, Avx512Formula::clampedBytes(c, z, lanes));
   }
-
-  [[VOC_AVX512_FORMULA]] static void mix(const Avx512Constants& c, const std::uint8_t* partners,
-                                         std::uint8_t* samples, std::size_t count) {
-    Avx512Formula::mixWith<Avx512CheckedSums>(c, partners, samples, count);
-  }
 };
 
 // Mixtures beyond the formula's bounds: every step from the table.
-struct Avx512TableOnly {
-  [[VOC_AVX512_FORMULA]] static Avx512Constants prepare(const MixRule& rule) {
-    return Avx512Formula::prepare(rule);
-  }
-
+struct Avx512TableOnly : Avx512Steps<Avx512TableOnly> {
   [[VOC_AVX512_FORMULA]] static void step(const Avx512Constants& c, const std::uint8_t* partners,
                                           std::uint8_t* samples, __mmask16 lanes) {
     Avx512VbmiLookup::step(c.table, partners, samples, lanes);
-  }
-
-  [[VOC_AVX512_FORMULA]] static void mix(const Avx512Constants& c, const std::uint8_t* partners,
-                                         std::uint8_t* samples, std::size_t count) {
-    Avx512Formula::mixWith<Avx512TableOnly>(c, partners, samples, count);
   }
 };
 
