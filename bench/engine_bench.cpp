@@ -2,10 +2,13 @@
 // the streaming time stretch is fed 10240-byte chunks the way a run feeds it (and also long
 // silence, which it must take in time proportional to its length), the delay line mixes
 // full chunks of 250 ms delays with a stop check after every sample, and each of its
-// lookup paths that this processor runs mixes a chunk alone. Bytes per second count source
+// paths that this processor runs mixes a chunk alone, for mixtures worked out in single
+// precision with exact sums (0.5), with a check for lanes near a tie (0.3, 99.99) and
+// beyond the formula's bounds (taken from the table alone). Bytes per second count source
 // bytes.
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -21,7 +24,8 @@ namespace {
 constexpr std::size_t kChunk = 10240;
 
 const std::vector<std::uint8_t>& Speech() {
-  static const std::vector<std::uint8_t> speech = samples::ReadSoundData(VOC_SAMPLES_DIR "/SPEECH.VOC");
+  static const std::vector<std::uint8_t> speech =
+      samples::ReadSoundData(VOC_SAMPLES_DIR "/SPEECH.VOC");
   return speech;
 }
 
@@ -44,7 +48,8 @@ class CountingSink : public slowdown::StretchSink {
 // check included), `rounds` times over.
 std::size_t StretchInChunks(std::span<const std::uint8_t> sound, std::size_t rounds) {
   CountingSink sink;
-  slowdown::StreamingStretcher stretcher(slowdown::NominalLength(11111), sink, [] { return false; });
+  slowdown::StreamingStretcher stretcher(slowdown::NominalLength(11111), sink,
+                                         [] { return false; });
   for (std::size_t round = 0; round < rounds; ++round) {
     for (std::size_t at = 0; at < sound.size(); at += kChunk) {
       stretcher.feed(sound.subspan(at, std::min(kChunk, sound.size() - at)));
@@ -67,7 +72,8 @@ void BM_StretchSilence(benchmark::State& state) {
   const std::vector<std::uint8_t> silence(1000000, 127);
   const auto megabytes = static_cast<std::size_t>(state.range(0));
   for (auto _ : state) benchmark::DoNotOptimize(StretchInChunks(silence, megabytes));
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * megabytes * silence.size()));
+  state.SetBytesProcessed(
+      static_cast<std::int64_t>(state.iterations() * megabytes * silence.size()));
 }
 BENCHMARK(BM_StretchSilence)->Arg(4)->Arg(32)->Unit(benchmark::kMillisecond);
 
@@ -93,30 +99,35 @@ void BM_MixChunks(benchmark::State& state) {
 }
 BENCHMARK(BM_MixChunks);
 
-// The table lookups of one path alone: a chunk of speech mixed with the chunk before it,
-// without stop checks or block copies. The argument numbers the path in MixPaths().
+// The mixing of one path alone: a chunk of speech mixed with the chunk before it, without
+// stop checks or block copies. The arguments number the path in MixPaths() and give the
+// mixture in hundredths (the entry), or -1 for 2^15, which lies beyond the formula's bounds.
 void BM_MixPath(benchmark::State& state) {
   const delay::MixPathEntry& path = delay::MixPaths()[std::size_t(state.range(0))];
-  state.SetLabel(path.name);
+  const float mixture = state.range(1) < 0 ? 0x1p15f : float(state.range(1) / 100.0);
+  state.SetLabel(std::string(path.name) + " m " + std::to_string(mixture));
   if (!path.runsHere()) {
     state.SkipWithError("this processor does not run the path");
     return;
   }
   constexpr std::size_t kChunk = 7 * 2778;
   const std::vector<std::uint8_t>& speech = Speech();
-  const delay::MixTable table = delay::MakeFullChunkTable(0.5f);
+  const delay::MixTable table = delay::MakeFullChunkTable(mixture);
+  const delay::MixRule rule{table.data(), delay::MakeFullChunkFormula(mixture)};
   std::vector<std::uint8_t> chunk(kChunk);
   std::size_t at = kChunk;
   for (auto _ : state) {
     if (at + kChunk > speech.size()) at = kChunk;
     std::copy(speech.begin() + at, speech.begin() + at + kChunk, chunk.begin());
-    path.mix(table.data(), speech.data() + at - kChunk, chunk.data(), kChunk);
+    path.mix(rule, speech.data() + at - kChunk, chunk.data(), kChunk);
     at += kChunk;
     benchmark::DoNotOptimize(chunk.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kChunk));
 }
-BENCHMARK(BM_MixPath)->DenseRange(0, std::int64_t(delay::MixPaths().size()) - 1);
+BENCHMARK(BM_MixPath)->ArgsProduct(
+    {benchmark::CreateDenseRange(0, std::int64_t(delay::MixPaths().size()) - 1, 1),
+     {50, 30, 9999, -1}});
 
 // What a run pays once, before its first chunk: both 64 K-entry formula tables.
 void BM_MakeDelayLine(benchmark::State& state) {

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "delay/formula_lookup.h"
+#include "delay/full_chunk_formula.h"
 #include "delay/mix_lookups.h"
 #include "delay/mix_paths.h"
 #include "delay/mix_table.h"
@@ -27,7 +29,8 @@ struct DelayLine {
   std::vector<std::uint8_t> blockCopy;     // the current block as it was, before mixing
   MixTable fullChunkTable;                 // both for the weight of the delayed sample
   MixTable finalPartTable;
-  MixPath path;                            // the lookups' instruction set: the fastest here
+  FullChunkFormula fullChunkFormula;       // for the paths that work the formula out
+  MixPath path;                            // the mixing's instruction set: the fastest here
 };
 
 DelayLine MakeDelayLine(int delaySamples, float mixtureFactor);
@@ -35,6 +38,27 @@ DelayLine MakeDelayLine(int delaySamples, float mixtureFactor);
 enum class MixResult { kFinished, kAborted };
 
 namespace internal {
+
+// With a check that takes no calls as made, the whole groups of a block: each group's
+// calls, then its samples as one stretch of fixed length. Gives the samples mixed.
+template <class Lookup, class Prepared, class StopCheck>
+[[gnu::always_inline]] inline CoveredSamples MixWholeGroups(const Prepared& prepared,
+                                                            const std::uint8_t* partners,
+                                                            std::span<std::uint8_t> block,
+                                                            StopCheck& stopRequested) {
+  std::size_t done = 0;
+  if constexpr (!TellsQuietCalls<StopCheck>) {
+    for (; done + kCallGroup <= block.size(); done += kCallGroup) {
+      std::size_t answered = CallGroup(stopRequested, std::make_index_sequence<kCallGroup>{});
+      if (answered < kCallGroup) {
+        Lookup::mix(prepared, partners + done, block.data() + done, answered + 1);
+        return {done + answered + 1, true};
+      }
+      Lookup::mix(prepared, partners + done, block.data() + done, kCallGroup);
+    }
+  }
+  return {done, false};
+}
 
 // Mixes one block in place with `Lookup`, the calls for each stretch of samples made before
 // the stretch is mixed; on a stop, the samples up to and including the one whose call
@@ -44,11 +68,15 @@ template <class Lookup, class StopCheck>
 [[gnu::always_inline]] inline bool MixBlockWith(const DelayLine& line,
                                                 std::span<std::uint8_t> block,
                                                 StopCheck& stopRequested) {
-  std::size_t done = 0;
+  const MixRule rule{line.fullChunkTable.data(), line.fullChunkFormula};
+  const auto& prepared = Lookup::prepare(rule);
+  const CoveredSamples whole =
+      MixWholeGroups<Lookup>(prepared, line.previousBlock.data(), block, stopRequested);
+  if (whole.stopped) return false;
+  std::size_t done = whole.count;
   while (done < block.size()) {
     CoveredSamples covered = NextCalls(stopRequested, block.size() - done);
-    Lookup::mix(line.fullChunkTable.data(), line.previousBlock.data() + done,
-                block.data() + done, covered.count);
+    Lookup::mix(prepared, line.previousBlock.data() + done, block.data() + done, covered.count);
     if (covered.stopped) return false;
     done += covered.count;
   }
@@ -75,11 +103,26 @@ template <class Lookup, class StopCheck>
   return MixResult::kFinished;
 }
 
-// The chunk loop built for each vector path, its lookups inlined into it.
+// The chunk loop built for each vector path, its mixing inlined into it; the AVX-512 one
+// for each way of working the formula out.
+template <class Work, class StopCheck>
+[[VOC_AVX512_FORMULA]] MixResult MixChunkAvx512(DelayLine& line, std::span<std::uint8_t> chunk,
+                                                StopCheck& stopRequested) {
+  return MixChunkWith<Work>(line, chunk, stopRequested);
+}
+
 template <class StopCheck>
-[[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi")]] MixResult MixChunkAvx512Vbmi(
-    DelayLine& line, std::span<std::uint8_t> chunk, StopCheck& stopRequested) {
-  return MixChunkWith<Avx512VbmiLookup>(line, chunk, stopRequested);
+MixResult MixChunkAvx512Formula(DelayLine& line, std::span<std::uint8_t> chunk,
+                                StopCheck& stopRequested) {
+  switch (line.fullChunkFormula.work) {
+    case FormulaWork::kExactSums:
+      return MixChunkAvx512<Avx512ExactSums>(line, chunk, stopRequested);
+    case FormulaWork::kCheckedSums:
+      return MixChunkAvx512<Avx512CheckedSums>(line, chunk, stopRequested);
+    case FormulaWork::kTableOnly:
+      break;
+  }
+  return MixChunkAvx512<Avx512TableOnly>(line, chunk, stopRequested);
 }
 
 template <class StopCheck>
@@ -97,8 +140,8 @@ template <class StopCheck>
 template <class StopCheck>
 MixResult MixChunk(DelayLine& line, std::span<std::uint8_t> chunk, StopCheck&& stopRequested) {
   switch (line.path) {
-    case MixPath::kAvx512Vbmi:
-      return internal::MixChunkAvx512Vbmi(line, chunk, stopRequested);
+    case MixPath::kAvx512:
+      return internal::MixChunkAvx512Formula(line, chunk, stopRequested);
     case MixPath::kAvx2:
       return internal::MixChunkAvx2(line, chunk, stopRequested);
     case MixPath::kPortable:

@@ -1,6 +1,7 @@
 // The list of paths with the processor's answer for each, and the choice among them.
 #include "delay/mix_paths.h"
 
+#include "delay/formula_lookup.h"
 #include "delay/mix_lookups.h"
 
 namespace delay {
@@ -10,13 +11,14 @@ bool RunsEverywhere() { return true; }
 
 bool RunsAvx2() { return __builtin_cpu_supports("avx2"); }
 
-bool RunsAvx512Vbmi() {
+bool RunsAvx512() {
   return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-         __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi");
+         __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq") &&
+         __builtin_cpu_supports("avx512vbmi");
 }
 
 constexpr MixPathEntry kPaths[] = {
-    {MixPath::kAvx512Vbmi, "avx512vbmi", RunsAvx512Vbmi, Avx512VbmiLookup::mix},
+    {MixPath::kAvx512, "avx512", RunsAvx512, Avx512FormulaLookup::mix},
     {MixPath::kAvx2, "avx2", RunsAvx2, Avx2Lookup::mix},
     {MixPath::kPortable, "portable", RunsEverywhere, PortableLookup::mix},
 };
@@ -35,13 +37,6 @@ std::span<const MixPathEntry> MixPaths() { return kPaths; }
 MixPath FastestMixPath() {
   static const MixPath fastest = ChooseFastest();
   return fastest;
-}
-
-void MixSamples(MixPath path, const MixTable& table, const std::uint8_t* partners,
-                std::span<std::uint8_t> samples) {
-  for (const MixPathEntry& entry : kPaths) {
-    if (entry.path == path) entry.mix(table.data(), partners, samples.data(), samples.size());
-  }
 }
 
 }  // namespace delay

@@ -1,4 +1,4 @@
-// The instruction-set paths of the delay line's table lookups: which are built in, which
+// The instruction-set paths of the delay line's full-chunk mixing: which are built in, which
 // this processor runs, and the fastest of those, which a run takes. Every path gives the
 // same bytes; the tests run each one this processor runs.
 #pragma once
@@ -7,18 +7,18 @@
 #include <cstdint>
 #include <span>
 
-#include "delay/mix_table.h"
+#include "delay/mix_rule.h"
 
 namespace delay {
 
-enum class MixPath { kAvx512Vbmi, kAvx2, kPortable };
+enum class MixPath { kAvx512, kAvx2, kPortable };
 
 struct MixPathEntry {
   MixPath path;
   const char* name;
   bool (*runsHere)();
-  // The path's lookup: samples[i] becomes table[MixIndex(samples[i], partners[i])].
-  void (*mix)(const std::uint8_t* table, const std::uint8_t* partners, std::uint8_t* samples,
+  // The path's mixing: samples[i] becomes rule.table[MixIndex(samples[i], partners[i])].
+  void (*mix)(const MixRule& rule, const std::uint8_t* partners, std::uint8_t* samples,
               std::size_t count);
 };
 
@@ -27,9 +27,5 @@ std::span<const MixPathEntry> MixPaths();
 
 // The first path of MixPaths() that this processor runs; asked of the processor once.
 MixPath FastestMixPath();
-
-// Mixes every sample with the partner at the same place through `table`, on `path`.
-void MixSamples(MixPath path, const MixTable& table, const std::uint8_t* partners,
-                std::span<std::uint8_t> samples);
 
 }  // namespace delay

@@ -7,14 +7,13 @@
 namespace delay {
 namespace {
 
-constexpr float kFullChunkScale = 0.6f;
 constexpr double kFinalPartDivisor = 2.0;
 constexpr int kSampleValues = 256;
 static_assert(kSampleValues * kSampleValues == kMixTableEntries);
 
 std::uint8_t ClampMixed(std::int64_t mixed) {
-  if (mixed > 255) mixed = 250;
-  if (mixed < 1) mixed = 2;
+  if (mixed > kLargestMix) mixed = kAboveLargestMix;
+  if (mixed < kSmallestMix) mixed = kBelowSmallestMix;
   return static_cast<std::uint8_t>(mixed);
 }
 
@@ -34,7 +33,8 @@ MixTable MakeTable(float mixtureFactor, Formula formula) {
 }  // namespace
 
 MixTable MakeFullChunkTable(float mixtureFactor) {
-  return MakeTable(mixtureFactor, [](double sum) { return sum * static_cast<double>(kFullChunkScale); });
+  return MakeTable(mixtureFactor,
+                   [](double sum) { return sum * static_cast<double>(kFullChunkScale); });
 }
 
 MixTable MakeFinalPartTable(float mixtureFactor) {

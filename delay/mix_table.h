@@ -19,6 +19,15 @@ constexpr std::size_t MixIndex(std::uint8_t current, std::uint8_t partner) {
   return static_cast<std::size_t>(current) << 8 | partner;
 }
 
+// The full-chunk scale, exactly 0.60000002384185791015625.
+constexpr float kFullChunkScale = 0.6f;
+
+// The clamp of a rounded mix: above the largest it becomes 250, below the smallest 2.
+constexpr int kLargestMix = 255;
+constexpr int kAboveLargestMix = 250;
+constexpr int kSmallestMix = 1;
+constexpr int kBelowSmallestMix = 2;
+
 // (x + p * m) * 0.6, the 0.6 held in single precision: the formula of every full chunk.
 MixTable MakeFullChunkTable(float mixtureFactor);
 

@@ -12,12 +12,17 @@
 
 namespace delay::internal {
 
-constexpr std::size_t kCallGroup = 64;
+constexpr std::size_t kCallGroup = 32;
+
+template <class StopCheck>
+concept TellsQuietCalls = requires(const StopCheck& stopRequested) {
+  stopRequested.quietCalls();
+};
 
 // How many of its next calls a check says are quiet; a plain callable has none.
 template <class StopCheck>
 std::size_t QuietCalls(const StopCheck& stopRequested) {
-  if constexpr (requires { stopRequested.quietCalls(); }) {
+  if constexpr (TellsQuietCalls<StopCheck>) {
     return stopRequested.quietCalls();
   } else {
     return 0;
@@ -30,12 +35,13 @@ void SkipCalls(StopCheck& stopRequested, std::size_t calls) {
 }
 
 // One call for each index, in order, up to the first that reports a stop; gives the
-// number of calls that reported none.
+// number of calls that reported none. A stop is rare, so the calls run straight through.
 template <class StopCheck, std::size_t... call>
 [[gnu::always_inline]] inline std::size_t CallGroup(StopCheck& stopRequested,
                                                     std::index_sequence<call...>) {
   std::size_t answered = sizeof...(call);
-  (void)((stopRequested() ? (answered = call, true) : false) || ...);
+  (void)((__builtin_expect(bool(stopRequested()), false) ? (answered = call, true) : false) ||
+         ...);
   return answered;
 }
 

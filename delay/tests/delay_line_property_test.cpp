@@ -1,9 +1,9 @@
 // Every pair (sample, partner) for a table of mixtures, whole runs on random data and on a
-// recorded buffer (samples/SPEECH.VOC), each on every lookup path this processor runs,
-// against a slow reference written straight from the formulas, per sample in double: the
-// first delay comes out unchanged, the full chunks and the start of the final part are
-// mixed with the source sample one delay earlier, and how the data is split into chunks
-// leaves no trace.
+// recorded buffer (samples/SPEECH.VOC), each on every path this processor runs, against a
+// slow reference written straight from the formulas, per sample in double: the first delay
+// comes out unchanged, the full chunks and the start of the final part are mixed with the
+// source sample one delay earlier, and how the data is split into chunks leaves no trace.
+// Every pair for every mixture the entry field makes, on every path, against the table.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -73,7 +73,9 @@ Bytes RandomBytes(std::mt19937& random, std::size_t length) {
 
 // Mixture factors as the entry makes them (entry / 100) and arbitrary single-precision ones.
 float RandomMixture(std::mt19937& random, int round) {
-  if (round % 2 == 0) return static_cast<float>(std::uniform_int_distribution<int>(0, 9999)(random) / 100.0);
+  if (round % 2 == 0) {
+    return static_cast<float>(std::uniform_int_distribution<int>(0, 9999)(random) / 100.0);
+  }
   return std::uniform_real_distribution<float>(0.0f, 4.0f)(random);
 }
 
@@ -107,13 +109,20 @@ std::string FirstWrongPair(const Bytes& mixed, const Bytes& expected) {
          std::to_string(*got) + " instead of " + std::to_string(*want);
 }
 
-// Entries 0, 2, 30, 50, 100, 200, 250 and 9999; then mixtures next to ones that make sums
-// land on ties: of the final part's halves (m = 1, 0.5), and of sums whose 0.6 multiple
-// lies a hair above a half (x + p m = 7.5, 12.5, ... for m = 0.5, 1/6, 5/6).
-const float kMixtures[] = {0.0f, 0.02f, 0.3f, 0.5f, 1.0f, 2.0f, 2.5f, 99.99f,
+// Entries 0, 2, 30, 50, 70, 75, 100, 200, 250 and 9999; then mixtures next to ones that
+// make sums land on ties: of the final part's halves (m = 1, 0.5), and of sums whose 0.6
+// multiple lies a hair above a half (x + p m = 7.5, 12.5, ... for m = 0.5, 1/6, 5/6, 0.75,
+// 2.5); the vector paths' bounds: the largest pair weights worked out exactly (M = 32767,
+// a = 14) and the first beyond them (a = 15), the smallest and largest mixtures worked out
+// at all (2^-20, 2^14) and the next ones outside, taken from the table alone.
+const float kMixtures[] = {0.0f, 0.02f, 0.3f, 0.5f, 0.7f, 0.75f, 1.0f, 2.0f, 2.5f, 99.99f,
                            std::nextafter(0.5f, 0.0f), std::nextafter(0.5f, 1.0f),
                            std::nextafter(1.0f, 0.0f), std::nextafter(1.0f, 2.0f),
-                           float(1.0 / 6), float(5.0 / 6)};
+                           std::nextafter(0.75f, 0.0f), std::nextafter(0.75f, 1.0f),
+                           std::nextafter(2.5f, 0.0f), std::nextafter(2.5f, 3.0f),
+                           float(1.0 / 6), float(5.0 / 6), float(1.0 / 3),
+                           32767 * 0x1p-14f, 1 + 0x1p-15f, 0x1p-20f, 0x1p14f,
+                           std::nextafter(0x1p-20f, 0.0f), std::nextafter(0x1p14f, 1e5f)};
 
 // A line with a delay of 65536 keeps the first chunk, the partners, unmixed; the next
 // chunk, or the final part, mixes every pair once.
@@ -131,6 +140,23 @@ TEST(DelayLineProperties, EveryPairMatchesTheFormulasOnEveryPath) {
       MixFinalPart(finalLine, part);
       EXPECT_EQ(FirstWrongPair(chunk, fullChunk), "") << path.name << " full chunk, m " << m;
       EXPECT_EQ(FirstWrongPair(part, finalPart), "") << path.name << " final part, m " << m;
+    }
+  }
+}
+
+// Every mixture the entry field makes (entry / 100), every pair, on every path: what each
+// path mixes by the full-chunk formula against the formula's table.
+TEST(DelayLineProperties, EveryEntryMixesEveryPairAsTheTableOnEveryPath) {
+  const Bytes partners = PairPartners(), currents = PairCurrents();
+  for (int entry = 0; entry <= 9999; ++entry) {
+    const float m = static_cast<float>(entry / 100.0);
+    const MixTable table = MakeFullChunkTable(m);
+    const Bytes expected(table.begin(), table.begin() + kMixTableEntries);
+    const MixRule rule{table.data(), MakeFullChunkFormula(m)};
+    for (const MixPathEntry& path : PathsRunningHere()) {
+      Bytes mixed = currents;
+      path.mix(rule, partners.data(), mixed.data(), mixed.size());
+      ASSERT_EQ(FirstWrongPair(mixed, expected), "") << path.name << ", entry " << entry;
     }
   }
 }

@@ -82,10 +82,10 @@ TEST_F(MixChunkStops, StopCheckComesAfterEverySampleAndBlockAndAbortsAtOnce) {
 }
 
 // A chunk of `blocks` blocks of `d` samples, all mixed (a one-block chunk came before), on
-// one path; `stopAt` numbers the stop check's calls from 1.
+// one path with mixture `m`; `stopAt` numbers the stop check's calls from 1.
 class StopsOnEveryPath : public testing::Test {
  protected:
-  void start(std::size_t d, std::size_t blocks, MixPath path) {
+  void start(std::size_t d, std::size_t blocks, MixPath path, float m) {
     d_ = d;
     std::mt19937 random(unsigned(d * 31 + blocks));
     std::uniform_int_distribution<int> byte(0, 255);
@@ -93,7 +93,7 @@ class StopsOnEveryPath : public testing::Test {
     for (auto& b : leadIn) b = std::uint8_t(byte(random));
     source_.assign(d * blocks, 0);
     for (auto& b : source_) b = std::uint8_t(byte(random));
-    line_ = MakeDelayLine(int(d), 0.7f);
+    line_ = MakeDelayLine(int(d), m);
     line_.path = path;
     MixChunk(line_, leadIn, [] { return false; });
     unstopped_ = mixed(CountingStop{});
@@ -117,6 +117,26 @@ class StopsOnEveryPath : public testing::Test {
     return expected;
   }
 
+  // Every stop place: the samples whose calls came before, whether or not a check takes
+  // calls as made; without a stop, every sample and call.
+  void expectStopsWhereChecked() {
+    const int total = int(source_.size() + source_.size() / d_);
+    for (int stopAt : {1, 2, int(d_), int(d_) + 1, int(d_) + 2, 15, 16, 17, 31, 32, 33, 63, 64,
+                       65, 66, 129, total}) {
+      if (stopAt > total) continue;
+      SCOPED_TRACE("stop at " + std::to_string(stopAt));
+      EXPECT_EQ(mixed(CountingStop{stopAt}), expectedAt(stopAt));
+      EXPECT_EQ(result_, MixResult::kAborted);
+      EXPECT_EQ(calls_, stopAt);
+      for (int window : {1, 40, 1000}) {
+        EXPECT_EQ(mixed(QuietStop{{stopAt}, window}), expectedAt(stopAt)) << window;
+        EXPECT_EQ(calls_, stopAt) << window;
+      }
+    }
+    EXPECT_EQ(mixed(QuietStop{{0}, 40}), unstopped_);
+    EXPECT_EQ(calls_, total);
+  }
+
   std::size_t d_ = 0;
   DelayLine line_ = MakeDelayLine(1, 0.0f);
   Bytes source_, unstopped_;
@@ -124,27 +144,20 @@ class StopsOnEveryPath : public testing::Test {
   int calls_ = 0;
 };
 
+// Mixtures worked out in single precision with exact sums, with a check for lanes near a
+// tie, and taken from the table alone on the AVX-512 path; stops at and around the ends of
+// blocks and of the groups the calls are made in.
 TEST_F(StopsOnEveryPath, StopMixesExactlyTheSamplesCheckedBefore) {
   const std::pair<std::size_t, std::size_t> geometries[] = {{1, 3}, {7, 2}, {64, 2}, {65, 3},
                                                             {150, 2}};
   for (const MixPathEntry& path : PathsRunningHere()) {
     for (auto [d, blocks] : geometries) {
-      start(d, blocks, path.path);
-      const int total = int(blocks * (d + 1));
-      for (int stopAt : {1, 2, int(d), int(d) + 1, int(d) + 2, 63, 64, 65, 66, 129, total}) {
-        if (stopAt > total) continue;
-        SCOPED_TRACE(std::string(path.name) + " D " + std::to_string(d) + " stop at " +
-                     std::to_string(stopAt));
-        EXPECT_EQ(mixed(CountingStop{stopAt}), expectedAt(stopAt));
-        EXPECT_EQ(result_, MixResult::kAborted);
-        EXPECT_EQ(calls_, stopAt);
-        for (int window : {1, 40, 1000}) {
-          EXPECT_EQ(mixed(QuietStop{{stopAt}, window}), expectedAt(stopAt)) << window;
-          EXPECT_EQ(calls_, stopAt) << window;
-        }
+      for (float m : {0.7f, 0.5f, 1e-30f}) {
+        SCOPED_TRACE(std::string(path.name) + " D " + std::to_string(d) + " m " +
+                     std::to_string(m));
+        start(d, blocks, path.path, m);
+        expectStopsWhereChecked();
       }
-      EXPECT_EQ(mixed(QuietStop{{0}, 40}), unstopped_) << path.name;
-      EXPECT_EQ(calls_, total) << path.name;
     }
   }
 }

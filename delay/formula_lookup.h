@@ -1,0 +1,167 @@
+// The AVX-512 path: the full-chunk formula worked out in single precision, sixteen lanes a
+// step (the bound and its proof: full_chunk_formula.h). With exact sums every lane is
+// exact; otherwise a step with a lane near a rounding tie takes all its lanes from the
+// table, as does every step for a mixture beyond the formula's bounds. Inline, like the
+// table lookups, so that the chunk loop mixes between its stop-check calls without a
+// function call. The operations take the lanes as a zeroing mask: every lane is defined
+// (GCC 12 warns of the unmasked forms' undefined start value).
+#pragma once
+
+#include <immintrin.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "delay/mix_lookups.h"
+#include "delay/mix_rule.h"
+#include "delay/mix_table.h"
+
+namespace delay {
+
+#define VOC_AVX512_FORMULA gnu::target("avx512f,avx512bw,avx512vl,avx512dq,avx512vbmi")
+
+// The vectors a step needs, made once per block and hidden from the compiler's constant
+// folding (it would otherwise make each again in every step, in the shuffle unit).
+template <class Vector>
+[[VOC_AVX512_FORMULA]] Vector Opaque(Vector vector) {
+  __asm__("" : "+v"(vector));
+  return vector;
+}
+
+struct Avx512Constants {
+  __m512i negativeToOne, largestFloor, clampHigh, minusOne, lowBytes, place, pairWeights;
+  __m512 scale, offset, mixture, twiceTieMargin;
+  const std::uint8_t* table;
+};
+
+struct Avx512Formula {
+  static constexpr int kDown = _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC;
+  static constexpr __mmask64 kEveryByte = ~__mmask64{0};
+
+  [[VOC_AVX512_FORMULA]] static Avx512Constants prepare(const MixRule& rule) {
+    const FullChunkFormula& formula = rule.formula;
+    // Lane i of `place`: byte i of the partners, byte 64 + i (of the samples), each beside
+    // byte 16 of the partners, which is 0.
+    return {Opaque(_mm512_set1_epi32(0x0A0A0000)), Opaque(_mm512_set1_epi32(kLargestMix - 1)),
+            Opaque(_mm512_set1_epi32(kAboveLargestMix)), Opaque(_mm512_set1_epi32(-1)),
+            Opaque(Avx512VbmiLookup::lowBytes()),
+            Opaque(_mm512_set_epi32(0x104f100f, 0x104e100e, 0x104d100d, 0x104c100c, 0x104b100b,
+                                    0x104a100a, 0x10491009, 0x10481008, 0x10471007, 0x10461006,
+                                    0x10451005, 0x10441004, 0x10431003, 0x10421002, 0x10411001,
+                                    0x10401000)),
+            Opaque(_mm512_set1_epi32(formula.pairWeights)),
+            Opaque(_mm512_set1_ps(formula.work == FormulaWork::kExactSums ? formula.pairScale
+                                                                          : kFullChunkScale)),
+            Opaque(_mm512_set1_ps(formula.tieMargin - 0.5f)),
+            Opaque(_mm512_set1_ps(formula.mixture)),
+            Opaque(_mm512_set1_ps(2 * formula.tieMargin)), rule.table};
+  }
+
+  // z = (scale * sum - 0.5 + B) rounded down, in one rounding: floor(z) + 1 is the mix.
+  [[VOC_AVX512_FORMULA]] static __m512 below(const Avx512Constants& c, __m512 sum,
+                                             __mmask16 lanes) {
+    return _mm512_maskz_fmadd_round_ps(lanes, sum, c.scale, c.offset, kDown);
+  }
+
+  // The clamped mixes: a negative z (a mix at most 0) becomes 1.0 and so the clamp's 2,
+  // with a fix-up whose table sends the classes -inf and negative to +1.0; a floor above
+  // 254 (a mix above 255) gives the clamp's 250.
+  [[VOC_AVX512_FORMULA]] static __m128i clampedBytes(const Avx512Constants& c, __m512 z,
+                                                     __mmask16 lanes) {
+    static_assert(kSmallestMix == 1 && kBelowSmallestMix == 2);
+    __m512 atLeastZero = _mm512_maskz_fixupimm_ps(lanes, z, z, c.negativeToOne, 0);
+    __m512i floor = _mm512_maskz_cvt_roundps_epi32(lanes, atLeastZero, kDown);
+    __mmask16 kept = _mm512_cmple_epi32_mask(floor, c.largestFloor);
+    __m512i mixed = _mm512_mask_sub_epi32(c.clampHigh, kept, floor, c.minusOne);
+    __m512i bytes = _mm512_maskz_permutexvar_epi8(kEveryByte, c.lowBytes, mixed);
+    return _mm512_maskz_extracti32x4_epi32(0xF, bytes, 0);
+  }
+};
+
+// What each way of working the formula out shares: the constants, and a stretch mixed in
+// steps of sixteen, the last one shorter.
+template <class Work>
+struct Avx512Steps {
+  [[VOC_AVX512_FORMULA]] static Avx512Constants prepare(const MixRule& rule) {
+    return Avx512Formula::prepare(rule);
+  }
+
+  [[VOC_AVX512_FORMULA]] static void mix(const Avx512Constants& c, const std::uint8_t* partners,
+                                         std::uint8_t* samples, std::size_t count) {
+    std::size_t i = 0;
+#pragma GCC unroll 4
+    for (; i + 16 <= count; i += 16) Work::step(c, partners + i, samples + i, 0xFFFF);
+    if (i < count) Work::step(c, partners + i, samples + i, __mmask16((1u << (count - i)) - 1));
+  }
+};
+
+// Exact sums: lane i holds the 16-bit pair (p, x), whose multiply-add with the pair weights
+// (M, 2^a) is the integer x 2^a + p M.
+struct Avx512ExactSums : Avx512Steps<Avx512ExactSums> {
+  [[VOC_AVX512_FORMULA]] static __m512i bytes(const std::uint8_t* from, __mmask16 lanes) {
+    return _mm512_zextsi128_si512(_mm_maskz_loadu_epi8(lanes, from));
+  }
+
+  [[VOC_AVX512_FORMULA]] static void step(const Avx512Constants& c, const std::uint8_t* partners,
+                                          std::uint8_t* samples, __mmask16 lanes) {
+    __m512i pairs =
+        _mm512_permutex2var_epi8(bytes(partners, lanes), c.place, bytes(samples, lanes));
+    __m512i wholeSums = _mm512_maskz_madd_epi16(lanes, pairs, c.pairWeights);
+    __m512 sums = _mm512_maskz_cvtepi32_ps(lanes, wholeSums);
+    __m512 z = Avx512Formula::below(c, sums, lanes);
+    _mm_mask_storeu_epi8(samples, lanes, Avx512Formula::clampedBytes(c, z, lanes));
+  }
+};
+
+// Other mixtures: t' = fma(p, m, x), and the tie margin picks the steps for the table.
+struct Avx512CheckedSums : Avx512Steps<Avx512CheckedSums> {
+  [[VOC_AVX512_FORMULA]] static __m512 floats(const std::uint8_t* bytes, __mmask16 lanes) {
+    __m512i widened = _mm512_maskz_cvtepu8_epi32(lanes, _mm_maskz_loadu_epi8(lanes, bytes));
+    return _mm512_maskz_cvtepi32_ps(lanes, widened);
+  }
+
+  // Lanes whose z lies less than 2B above an integer, or is no number.
+  [[VOC_AVX512_FORMULA]] static __mmask16 nearTies(const Avx512Constants& c, __m512 z,
+                                                   __mmask16 lanes) {
+    __m512 above = _mm512_maskz_reduce_ps(lanes, z, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    return _mm512_mask_cmp_ps_mask(lanes, above, c.twiceTieMargin, _CMP_NGE_UQ);
+  }
+
+  [[VOC_AVX512_FORMULA]] static void step(const Avx512Constants& c, const std::uint8_t* partners,
+                                          std::uint8_t* samples, __mmask16 lanes) {
+    __m512 sum = _mm512_fmadd_ps(floats(partners, lanes), c.mixture, floats(samples, lanes));
+    __m512 z = Avx512Formula::below(c, sum, lanes);
+    if (nearTies(c, z, lanes)) [[unlikely]] {
+      Avx512VbmiLookup::step(c.table, partners, samples, lanes);
+      return;
+    }
+    _mm_mask_storeu_epi8(samples, lanes, Avx512Formula::clampedBytes(c, z, lanes));
+  }
+};
+
+// Mixtures beyond the formula's bounds: every step from the table.
+struct Avx512TableOnly : Avx512Steps<Avx512TableOnly> {
+  [[VOC_AVX512_FORMULA]] static void step(const Avx512Constants& c, const std::uint8_t* partners,
+                                          std::uint8_t* samples, __mmask16 lanes) {
+    Avx512VbmiLookup::step(c.table, partners, samples, lanes);
+  }
+};
+
+// The path's entry: the way of working the formula out that the mixture takes.
+struct Avx512FormulaLookup {
+  [[VOC_AVX512_FORMULA]] static void mix(const MixRule& rule, const std::uint8_t* partners,
+                                         std::uint8_t* samples, std::size_t count) {
+    const Avx512Constants c = Avx512Formula::prepare(rule);
+    switch (rule.formula.work) {
+      case FormulaWork::kExactSums:
+        return Avx512ExactSums::mix(c, partners, samples, count);
+      case FormulaWork::kCheckedSums:
+        return Avx512CheckedSums::mix(c, partners, samples, count);
+      case FormulaWork::kTableOnly:
+        break;
+    }
+    Avx512TableOnly::mix(c, partners, samples, count);
+  }
+};
+
+}  // namespace delay
