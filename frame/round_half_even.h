@@ -1,5 +1,7 @@
 // The one rounding rule of the tools: to the nearest integer, an exact half to the even
-// neighbour. Sample rates, segment lengths, delays and every mixed sample use it.
+// neighbour. Sample rates, segment lengths, delays and every mixed sample use it. It is the
+// processor's own rounding in its default mode, round to nearest, ties to even, which the
+// tools never change.
 #pragma once
 
 #include <cmath>
@@ -8,10 +10,7 @@
 namespace frame {
 
 inline std::int64_t RoundHalfEven(double value) {
-  double whole = std::floor(value);
-  double fraction = value - whole;
-  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
-  return static_cast<std::int64_t>(whole);
+  return static_cast<std::int64_t>(std::nearbyint(value));
 }
 
 }  // namespace frame

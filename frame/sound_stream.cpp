@@ -1,7 +1,7 @@
-// The stream reads the source (read ahead, see read_ahead.h) straight into the caller's
-// samples while they lie inside a block; at a block's end it reads pieces of 64 KiB into a
-// buffer of its own and finds the block headers there, a header that straddles two pieces
-// moved to the front of the buffer before the next piece is read behind it.
+// The stream reads the source straight into the caller's samples while they lie inside a
+// block; at a block's end it reads pieces of 64 KiB into a buffer of its own and finds the
+// block headers there, a header that straddles two pieces moved to the front of the buffer
+// before the next piece is read behind it.
 #include "frame/sound_stream.h"
 
 #include <algorithm>
@@ -23,8 +23,7 @@ std::int64_t FirstBlockEnd(std::int64_t firstBlockLength) {
 }  // namespace
 
 SoundStream::SoundStream(FileHandle source, std::int64_t firstBlockLength)
-    : source_(std::make_unique<ReadAhead>(source, kHeaderLength)), buffer_(kPieceSize),
-      position_(kHeaderLength),
+    : source_(source), buffer_(kPieceSize), position_(kHeaderLength),
       blockEnd_(FirstBlockEnd(firstBlockLength)) {}
 
 std::int64_t SoundStream::read(std::span<std::uint8_t> samples) {
@@ -59,7 +58,7 @@ std::int64_t SoundStream::takeBuffered(std::span<std::uint8_t> samples) {
 
 // With nothing buffered, sound that lies inside the block goes straight to the caller.
 std::int64_t SoundStream::readDirectly(std::span<std::uint8_t> samples) {
-  return source_->read(inBlock(samples));
+  return FileRead(source_, inBlock(samples));
 }
 
 // At the end of a block: a continuation header is passed and its data becomes the current
@@ -93,7 +92,7 @@ std::int64_t SoundStream::refill() {
             buffer_.begin());
   end_ = buffered();
   begin_ = 0;
-  std::int64_t got = source_->read(std::span<std::uint8_t>(buffer_).subspan(end_));
+  std::int64_t got = FileRead(source_, std::span<std::uint8_t>(buffer_).subspan(end_));
   if (got > 0) end_ += std::size_t(got);
   return got;
 }

@@ -11,11 +11,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
 
 #include "frame/file_layer.h"
-#include "frame/read_ahead.h"
 
 namespace frame {
 
@@ -41,7 +39,7 @@ class SoundStream {
   bool bufferAtLeast(std::size_t count);
   std::int64_t refill();
 
-  std::unique_ptr<ReadAhead> source_;
+  FileHandle source_;
   ByteBuffer buffer_;
   std::size_t begin_ = 0;  // the unconsumed bytes are buffer_[begin_, end_)
   std::size_t end_ = 0;

@@ -2,7 +2,8 @@
 // next one, so that a run's computing and its writing overlap on two processors. One buffer
 // is written at a time, in the order handed over; a failed write is reported by the next
 // hand-over or settle, as its error number (the caller records it: the layer's reason is
-// the calling thread's). The thread takes no signal: they stay the calling thread's.
+// the calling thread's). The thread takes no signal: they stay the calling thread's. It runs
+// on another processor than the caller's, where there is one.
 #pragma once
 
 #include <condition_variable>

@@ -1,5 +1,4 @@
-// A repeat goes through a buffer of the byte-file layer's write size: read back, then
-// written as one piece.
+// A repeat goes through a buffer of 64 KiB: copied or read back, then written as one piece.
 #include "slowdown/target_sink.h"
 
 #include <algorithm>
@@ -11,13 +10,30 @@ constexpr std::int64_t kCopySize = std::int64_t{64} * 1024;
 
 }  // namespace
 
+bool TargetSink::write(std::span<const std::uint8_t> bytes) {
+  recent_.append(bytes);
+  return sound_.write(bytes);
+}
+
 bool TargetSink::repeat(std::int64_t from, std::int64_t count) {
   copy_.resize(std::size_t(std::min(count, kCopySize)));
   for (std::int64_t done = 0; done < count;) {
     std::span<std::uint8_t> piece(copy_.data(), std::size_t(std::min(count - done, kCopySize)));
-    if (!sound_.readBack(from + done, piece) || !write(piece)) return false;
+    if (!copyBack(from + done, piece) || !write(piece)) return false;
     done += std::int64_t(piece.size());
   }
+  return true;
+}
+
+bool TargetSink::cutBackTo(std::int64_t length) {
+  recent_.cutBackTo(length);
+  return sound_.cutBackTo(length);
+}
+
+// The output from `from` on, from memory where it is still kept.
+bool TargetSink::copyBack(std::int64_t from, std::span<std::uint8_t> bytes) {
+  if (!recent_.holds(from, std::int64_t(bytes.size()))) return sound_.readBack(from, bytes);
+  recent_.copy(from, bytes);
   return true;
 }
 

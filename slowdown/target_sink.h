@@ -1,5 +1,6 @@
 // The stretcher's output into the target file, after its header record: bytes are appended
-// to the target's sound data, repeats are read back from it and written again.
+// to the target's sound data; repeats are copied from the recent output kept in memory, or
+// read back from the target when they are older, and written again.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 
 #include "frame/file_layer.h"
 #include "frame/sound_writer.h"
+#include "slowdown/recent_output.h"
 #include "slowdown/stretch_sink.h"
 
 namespace slowdown {
@@ -16,13 +18,16 @@ class TargetSink : public StretchSink {
   // The target's position is just after its header record.
   explicit TargetSink(frame::FileHandle target) : sound_(target) {}
 
-  bool write(std::span<const std::uint8_t> bytes) override { return sound_.write(bytes); }
+  bool write(std::span<const std::uint8_t> bytes) override;
   bool repeat(std::int64_t from, std::int64_t count) override;
   // Cuts the target back to output position `length`, if more was written; false on failure.
-  bool cutBackTo(std::int64_t length) { return sound_.cutBackTo(length); }
+  bool cutBackTo(std::int64_t length);
 
  private:
+  bool copyBack(std::int64_t from, std::span<std::uint8_t> bytes);
+
   frame::SoundWriter sound_;
+  RecentOutput recent_;
   frame::ByteBuffer copy_;
 };
 
