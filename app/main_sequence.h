@@ -7,25 +7,25 @@
 #include <cstdint>
 #include <string>
 
+#include "app/tool_profile.h"
+#include "app/tool_session.h"
 #include "frame/command_line.h"
 #include "frame/file_layer.h"
 #include "frame/voc_layout.h"
 #include "machine/machine.h"
-#include "app/tool_profile.h"
-#include "app/tool_session.h"
 
 namespace app {
 
 // Exit statuses of the tools.
 enum ExitStatus : int {
-  kExitTargetKept = 0,   // also the usage text
-  kExitNoTarget = 1,     // the user left in the form or deleted the target
-  kExitRefused = 2,      // a source the tools cannot use
-  kExitFileError = 3,    // a file could not be opened, read or written
-  kExitInputEnded = 4,   // scripted input ended while a key was awaited
-  kExitInternalError = 5,  // the program failed in itself (out of memory, say)
+  kExitTargetKept = 0,        // also the usage text
+  kExitNoTarget = 1,          // the user left in the form or deleted the target
+  kExitRefused = 2,           // a source the tools cannot use
+  kExitFileError = 3,         // a file could not be opened, read or written
+  kExitInputEnded = 4,        // scripted input ended while a key was awaited
+  kExitInternalError = 5,     // the program failed in itself (out of memory, say)
   kExitTerminalUnusable = 6,  // the terminal's type cannot draw a full screen
-  kExitSignalBase = 128  // plus the signal number
+  kExitSignalBase = 128       // plus the signal number
 };
 
 struct ToolResult {

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "app/tool_profile.h"
 #include "frame/owned_handle.h"
 #include "frame/target_file.h"
 #include "machine/machine.h"
-#include "app/tool_profile.h"
 #include "screen/kit/window_kit.h"
 #include "screen/tool_screen.h"
 

@@ -125,9 +125,9 @@ void BM_MixPath(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kChunk));
 }
-BENCHMARK(BM_MixPath)->ArgsProduct(
-    {benchmark::CreateDenseRange(0, std::int64_t(delay::MixPaths().size()) - 1, 1),
-     {50, 30, 9999, -1}});
+BENCHMARK(BM_MixPath)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, std::int64_t(delay::MixPaths().size()) - 1, 1),
+                   {50, 30, 9999, -1}});
 
 // What a run pays once, before its first chunk: both 64 K-entry formula tables.
 void BM_MakeDelayLine(benchmark::State& state) {

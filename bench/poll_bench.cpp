@@ -12,11 +12,11 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/main_sequence.h"
 #include "delay/delay_line.h"
 #include "machine/terminal/terminal_input.h"
 #include "machine/terminal/terminal_machine.h"
 #include "samples/sound_data.h"
-#include "app/main_sequence.h"
 
 namespace {
 

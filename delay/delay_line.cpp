@@ -7,9 +7,14 @@ namespace delay {
 
 DelayLine MakeDelayLine(int delaySamples, float mixtureFactor) {
   assert(delaySamples >= 1);
-  DelayLine line{delaySamples, {}, true, {},
-                 MakeFullChunkTable(mixtureFactor), MakeFinalPartTable(mixtureFactor),
-                 MakeFullChunkFormula(mixtureFactor), FastestMixPath()};
+  DelayLine line{delaySamples,
+                 {},
+                 true,
+                 {},
+                 MakeFullChunkTable(mixtureFactor),
+                 MakeFinalPartTable(mixtureFactor),
+                 MakeFullChunkFormula(mixtureFactor),
+                 FastestMixPath()};
   line.previousBlock.reserve(static_cast<std::size_t>(delaySamples));
   line.blockCopy.reserve(static_cast<std::size_t>(delaySamples));
   return line;

@@ -23,14 +23,14 @@
 namespace delay {
 
 struct DelayLine {
-  int delaySamples;                        // D >= 1
-  std::vector<std::uint8_t> previousBlock; // unmixed samples of the block before; empty at first
-  bool firstBlock;                         // set until the run's first block has been handled
-  std::vector<std::uint8_t> blockCopy;     // the current block as it was, before mixing
-  MixTable fullChunkTable;                 // both for the weight of the delayed sample
+  int delaySamples;                         // D >= 1
+  std::vector<std::uint8_t> previousBlock;  // unmixed samples of the block before; empty at first
+  bool firstBlock;                          // set until the run's first block has been handled
+  std::vector<std::uint8_t> blockCopy;      // the current block as it was, before mixing
+  MixTable fullChunkTable;                  // both for the weight of the delayed sample
   MixTable finalPartTable;
-  FullChunkFormula fullChunkFormula;       // for the paths that work the formula out
-  MixPath path;                            // the mixing's instruction set: the fastest here
+  FullChunkFormula fullChunkFormula;  // for the paths that work the formula out
+  MixPath path;                       // the mixing's instruction set: the fastest here
 };
 
 DelayLine MakeDelayLine(int delaySamples, float mixtureFactor);
@@ -84,8 +84,7 @@ template <class Lookup, class StopCheck>
 }
 
 template <class Lookup, class StopCheck>
-[[gnu::always_inline]] inline MixResult MixChunkWith(DelayLine& line,
-                                                     std::span<std::uint8_t> chunk,
+[[gnu::always_inline]] inline MixResult MixChunkWith(DelayLine& line, std::span<std::uint8_t> chunk,
                                                      StopCheck& stopRequested) {
   const std::size_t blockLength = static_cast<std::size_t>(line.delaySamples);
   assert(chunk.size() % blockLength == 0);

@@ -28,7 +28,9 @@ class DelayRun {
  public:
   DelayRun(app::ToolSession& session, const frame::VocHeader& header,
            const DelayParameters& parameters, const ChunkGeometry& geometry)
-      : s_(session), escapePressed_(session.beginEscapeChecks()), parameters_(parameters),
+      : s_(session),
+        escapePressed_(session.beginEscapeChecks()),
+        parameters_(parameters),
         geometry_(geometry),
         line_(MakeDelayLine(int(geometry.delaySamples), parameters.mixtureFactor)),
         sound_(session.files.source.get(), frame::FirstBlockLength(header)),
@@ -143,7 +145,7 @@ ChunkGeometry ChunkGeometryFor(std::int32_t sampleRate, std::int32_t delayMs) {
 }
 
 app::RunOutcome RunDelay(app::ToolSession& session, const frame::VocHeader& header,
-                            std::int32_t sampleRate, const DelayParameters& parameters) {
+                         std::int32_t sampleRate, const DelayParameters& parameters) {
   return DelayRun(session, header, parameters, ChunkGeometryFor(sampleRate, parameters.delayMs))
       .run(header);
 }

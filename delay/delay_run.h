@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
+#include "app/main_sequence.h"
 #include "delay/delay_parameters.h"
 #include "frame/voc_layout.h"
-#include "app/main_sequence.h"
 
 namespace delay {
 
@@ -20,6 +20,6 @@ struct ChunkGeometry {
 ChunkGeometry ChunkGeometryFor(std::int32_t sampleRate, std::int32_t delayMs);
 
 app::RunOutcome RunDelay(app::ToolSession& session, const frame::VocHeader& header,
-                            std::int32_t sampleRate, const DelayParameters& parameters);
+                         std::int32_t sampleRate, const DelayParameters& parameters);
 
 }  // namespace delay

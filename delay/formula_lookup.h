@@ -42,8 +42,10 @@ struct Avx512Formula {
     const FullChunkFormula& formula = rule.formula;
     // Lane i of `place`: byte i of the partners, byte 64 + i (of the samples), each beside
     // byte 16 of the partners, which is 0.
-    return {Opaque(_mm512_set1_epi32(0x0A0A0000)), Opaque(_mm512_set1_epi32(kLargestMix - 1)),
-            Opaque(_mm512_set1_epi32(kAboveLargestMix)), Opaque(_mm512_set1_epi32(-1)),
+    return {Opaque(_mm512_set1_epi32(0x0A0A0000)),
+            Opaque(_mm512_set1_epi32(kLargestMix - 1)),
+            Opaque(_mm512_set1_epi32(kAboveLargestMix)),
+            Opaque(_mm512_set1_epi32(-1)),
             Opaque(Avx512VbmiLookup::lowBytes()),
             Opaque(_mm512_set_epi32(0x104f100f, 0x104e100e, 0x104d100d, 0x104c100c, 0x104b100b,
                                     0x104a100a, 0x10491009, 0x10481008, 0x10471007, 0x10461006,
@@ -54,7 +56,8 @@ struct Avx512Formula {
                                                                           : kFullChunkScale)),
             Opaque(_mm512_set1_ps(formula.tieMargin - 0.5f)),
             Opaque(_mm512_set1_ps(formula.mixture)),
-            Opaque(_mm512_set1_ps(2 * formula.tieMargin)), rule.table};
+            Opaque(_mm512_set1_ps(2 * formula.tieMargin)),
+            rule.table};
   }
 
   // z = (scale * sum - 0.5 + B) rounded down, in one rounding: floor(z) + 1 is the mix.

@@ -12,7 +12,7 @@ namespace {
 constexpr float kTieMargin = 0x1p-13f;
 constexpr float kSmallestMixture = 0x1p-20f;
 constexpr float kLargestMixture = 0x1p14f;
-constexpr int kLargestShift = 14;       // 2^a must stay a positive 16-bit weight
+constexpr int kLargestShift = 14;  // 2^a must stay a positive 16-bit weight
 constexpr double kLargestWeight = 32767;
 
 bool BoundsHold(float m) { return m == 0 || (m >= kSmallestMixture && m <= kLargestMixture); }

@@ -23,8 +23,7 @@ namespace delay {
 struct PortableLookup {
   static const MixRule& prepare(const MixRule& rule) { return rule; }
 
-  static void step(const std::uint8_t* table, const std::uint8_t* partners,
-                   std::uint8_t* samples) {
+  static void step(const std::uint8_t* table, const std::uint8_t* partners, std::uint8_t* samples) {
     alignas(16) std::uint16_t index[16];
     __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples));
     __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(partners));
@@ -54,8 +53,8 @@ struct Avx2Lookup {
   // The lowest byte of each 32-bit lane, in lane order, in the lowest eight bytes.
   [[gnu::target("avx2")]] static __m128i lowBytes(__m256i lanes) {
     const __m256i pick =
-        _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8,
-                         12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+        _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8, 12,
+                         -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
     __m256i picked = _mm256_shuffle_epi8(lanes, pick);
     return _mm256_castsi256_si128(
         _mm256_permutevar8x32_epi32(picked, _mm256_setr_epi32(0, 4, 1, 1, 1, 1, 1, 1)));
@@ -66,8 +65,8 @@ struct Avx2Lookup {
     const int* words = reinterpret_cast<const int*>(rule.table);
     std::size_t i = 0;
     for (; i + 8 <= count; i += 8) {
-      __m256i index = _mm256_or_si256(_mm256_slli_epi32(widened(samples + i), 8),
-                                      widened(partners + i));
+      __m256i index =
+          _mm256_or_si256(_mm256_slli_epi32(widened(samples + i), 8), widened(partners + i));
       __m128i mixed = lowBytes(_mm256_i32gather_epi32(words, index, 1));
       _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + i), mixed);
     }
@@ -87,21 +86,20 @@ struct Avx512VbmiLookup {
 
   // The permute that gathers the lowest byte of each 32-bit lane, in order, at the bottom.
   [[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi")]] static __m512i lowBytes() {
-    return _mm512_set_epi32(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x3c383430, 0x2c282420,
-                            0x1c181410, 0x0c080400);
+    return _mm512_set_epi32(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x3c383430, 0x2c282420, 0x1c181410,
+                            0x0c080400);
   }
 
   [[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi")]] static void step(
       const std::uint8_t* table, const std::uint8_t* partners, std::uint8_t* samples,
       __mmask16 lanes) {
     // Lane i takes byte i of the partners (index i) and byte i of the samples (64 + i).
-    const __m512i pairs = _mm512_set_epi32(
-        0x4f0f, 0x4e0e, 0x4d0d, 0x4c0c, 0x4b0b, 0x4a0a, 0x4909, 0x4808, 0x4707, 0x4606,
-        0x4505, 0x4404, 0x4303, 0x4202, 0x4101, 0x4000);
+    const __m512i pairs =
+        _mm512_set_epi32(0x4f0f, 0x4e0e, 0x4d0d, 0x4c0c, 0x4b0b, 0x4a0a, 0x4909, 0x4808, 0x4707,
+                         0x4606, 0x4505, 0x4404, 0x4303, 0x4202, 0x4101, 0x4000);
     __m512i index = _mm512_maskz_permutex2var_epi8(0x3333333333333333, bytes(partners, lanes),
                                                    pairs, bytes(samples, lanes));
-    __m512i mixed =
-        _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), lanes, index, table, 1);
+    __m512i mixed = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), lanes, index, table, 1);
     __m512i entries = _mm512_maskz_permutexvar_epi8(lanes, lowBytes(), mixed);
     _mm_mask_storeu_epi8(samples, lanes, _mm512_maskz_extracti32x4_epi32(0xF, entries, 0));
   }

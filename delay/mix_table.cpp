@@ -9,7 +9,7 @@ namespace {
 
 constexpr double kFinalPartDivisor = 2.0;
 constexpr int kSampleValues = 256;
-static_assert(kSampleValues * kSampleValues == kMixTableEntries);
+static_assert(std::size_t{kSampleValues} * kSampleValues == kMixTableEntries);
 
 std::uint8_t ClampMixed(std::int64_t mixed) {
   if (mixed > kLargestMix) mixed = kAboveLargestMix;

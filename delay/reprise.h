@@ -2,10 +2,10 @@
 // run) and its main sequence on any machine.
 #pragma once
 
-#include "frame/command_line.h"
-#include "machine/machine.h"
 #include "app/main_sequence.h"
 #include "app/tool_profile.h"
+#include "frame/command_line.h"
+#include "machine/machine.h"
 
 namespace delay {
 

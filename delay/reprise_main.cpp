@@ -1,6 +1,6 @@
 // REPRISE: adds one echo to a recording.
-#include "delay/reprise.h"
 #include "app/terminal_tool.h"
+#include "delay/reprise.h"
 
 int main(int argc, char** argv) {
   return app::RunToolInTerminal(delay::RepriseProfile(), argc, argv);

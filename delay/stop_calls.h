@@ -40,8 +40,7 @@ template <class StopCheck, std::size_t... call>
 [[gnu::always_inline]] inline std::size_t CallGroup(StopCheck& stopRequested,
                                                     std::index_sequence<call...>) {
   std::size_t answered = sizeof...(call);
-  (void)((__builtin_expect(bool(stopRequested()), false) ? (answered = call, true) : false) ||
-         ...);
+  (void)((__builtin_expect(bool(stopRequested()), false) ? (answered = call, true) : false) || ...);
   return answered;
 }
 

@@ -43,8 +43,8 @@ constexpr std::int64_t OffsetOfBlockHeader(std::int64_t block) {
 constexpr std::int64_t SamplesInSoundData(std::int64_t length) {
   if (length <= kFirstBlockSamples) return length;
   const std::int64_t rest = length - kFirstBlockSamples;
-  const std::int64_t blocks = (rest + kBlockHeaderLength + kMaxBlockLength - 1) /
-                              (kBlockHeaderLength + kMaxBlockLength);
+  const std::int64_t blocks =
+      (rest + kBlockHeaderLength + kMaxBlockLength - 1) / (kBlockHeaderLength + kMaxBlockLength);
   const std::int64_t samples = length - blocks * kBlockHeaderLength;
   return samples > 0 && EndOfSamples(samples) == kHeaderLength + length ? samples : -1;
 }

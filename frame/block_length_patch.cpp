@@ -29,8 +29,10 @@ bool WriteLengthAt(int descriptor, std::int64_t offset, std::int64_t length) {
   const std::array<std::uint8_t, 3> field = LengthField(length);
   ssize_t written = GatedCall(pwrite, descriptor, field.data(), field.size(), off_t(offset));
   if (written == ssize_t(field.size())) return true;
-  if (written < 0) RecordSystemError(errno);
-  else RecordFailure("disk full");
+  if (written < 0)
+    RecordSystemError(errno);
+  else
+    RecordFailure("disk full");
   return false;
 }
 

@@ -34,9 +34,8 @@ Switch MeaningOf(const std::string& word) {
 }
 
 bool AsksForHelp(const Arguments& arguments) {
-  return std::any_of(arguments.begin(), arguments.end(), [](const std::string& word) {
-    return word.find('?') != std::string::npos;
-  });
+  return std::any_of(arguments.begin(), arguments.end(),
+                     [](const std::string& word) { return word.find('?') != std::string::npos; });
 }
 
 // The names in their slots (upper case) and the switches that ask for something.

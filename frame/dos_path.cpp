@@ -67,9 +67,7 @@ MatchedEntry DescribeEntry(const std::string& path, std::string_view entry) {
 
 }  // namespace
 
-bool HasWildcards(const std::string& name) {
-  return name.find_first_of("*?") != std::string::npos;
-}
+bool HasWildcards(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
 
 std::string ResolveDosName(const std::string& name) {
   std::vector<std::string> components = SplitComponents(name);

@@ -28,7 +28,7 @@ int ForEachDirectoryEntry(const std::string& directory,
                           const std::function<void(std::string_view)>& visit);
 
 struct MatchedEntry {
-  bool hidden = false;       // a dot-file
+  bool hidden = false;  // a dot-file
   bool directory = false;
   bool regularFile = false;  // after following a symbolic link
 };

@@ -27,14 +27,13 @@ bool CountAndFail();
 }  // namespace fault_gate
 
 // Whether the call about to be made is to fail; when it is, errno holds the reason.
-inline bool FileCallFails() {
-  return fault_gate::watched && fault_gate::CountAndFail();
-}
+inline bool FileCallFails() { return fault_gate::watched && fault_gate::CountAndFail(); }
 
 // Makes a system call that gives -1 on failure, unless the gate fails it first.
 template <class Call, class... Arguments>
 auto GatedCall(Call call, Arguments... arguments) -> decltype(call(arguments...)) {
-  if (FileCallFails()) [[unlikely]] return -1;
+  if (FileCallFails()) [[unlikely]]
+    return -1;
   return call(arguments...);
 }
 

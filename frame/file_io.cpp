@@ -35,8 +35,8 @@ std::int32_t ReadFully(FileHandle handle, std::span<std::uint8_t> bytes, ReadSom
   if (!file) return -1;
   std::size_t delivered = 0;
   while (delivered < bytes.size()) {
-    ssize_t got = readSome(file->descriptor, bytes.data() + delivered, bytes.size() - delivered,
-                           delivered);
+    ssize_t got =
+        readSome(file->descriptor, bytes.data() + delivered, bytes.size() - delivered, delivered);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) RecordSystemError(errno);
     if (got < 0 && delivered == 0) return -1;
@@ -61,10 +61,11 @@ std::int32_t FileRead(FileHandle handle, ByteBuffer& buffer) {
 }
 
 std::int32_t FileReadAt(FileHandle handle, std::int64_t position, std::span<std::uint8_t> bytes) {
-  return ReadFully(handle, bytes, [position](int descriptor, std::uint8_t* to, std::size_t count,
-                                             std::size_t done) {
-    return GatedCall(pread, descriptor, to, count, off_t(position + std::int64_t(done)));
-  });
+  return ReadFully(
+      handle, bytes,
+      [position](int descriptor, std::uint8_t* to, std::size_t count, std::size_t done) {
+        return GatedCall(pread, descriptor, to, count, off_t(position + std::int64_t(done)));
+      });
 }
 
 bool FileWrite(FileHandle handle, std::span<const std::uint8_t> bytes) {

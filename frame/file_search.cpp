@@ -27,10 +27,13 @@ constexpr int kDosGeneralFailure = 31;
 int DosErrorOf(int errorNumber) {
   switch (errorNumber) {
     case ENOENT:
-    case ENOTDIR: return kDosPathNotFound;
+    case ENOTDIR:
+      return kDosPathNotFound;
     case EACCES:
-    case EPERM: return kDosAccessDenied;
-    default: return kDosGeneralFailure;
+    case EPERM:
+      return kDosAccessDenied;
+    default:
+      return kDosGeneralFailure;
   }
 }
 

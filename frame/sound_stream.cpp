@@ -23,7 +23,9 @@ std::int64_t FirstBlockEnd(std::int64_t firstBlockLength) {
 }  // namespace
 
 SoundStream::SoundStream(FileHandle source, std::int64_t firstBlockLength)
-    : source_(source), buffer_(kPieceSize), position_(kHeaderLength),
+    : source_(source),
+      buffer_(kPieceSize),
+      position_(kHeaderLength),
       blockEnd_(FirstBlockEnd(firstBlockLength)) {}
 
 std::int64_t SoundStream::read(std::span<std::uint8_t> samples) {
@@ -49,8 +51,8 @@ std::span<std::uint8_t> SoundStream::inBlock(std::span<std::uint8_t> samples) co
 }
 
 std::int64_t SoundStream::takeBuffered(std::span<std::uint8_t> samples) {
-  std::span<std::uint8_t> taken = inBlock(samples).first(
-      std::min(inBlock(samples).size(), buffered()));
+  std::span<std::uint8_t> taken =
+      inBlock(samples).first(std::min(inBlock(samples).size(), buffered()));
   std::copy_n(buffer_.begin() + std::ptrdiff_t(begin_), taken.size(), taken.begin());
   begin_ += taken.size();
   return std::int64_t(taken.size());

@@ -31,8 +31,8 @@ bool SoundWriter::write(std::span<const std::uint8_t> samples) {
     if (StartsContinuationBlock(samples_) && !FileWrite(target_, kFullContinuationHeader)) {
       return false;
     }
-    const std::size_t piece = std::size_t(std::min<std::int64_t>(
-        std::int64_t(samples.size()), RoomInBlock(samples_)));
+    const std::size_t piece =
+        std::size_t(std::min<std::int64_t>(std::int64_t(samples.size()), RoomInBlock(samples_)));
     if (!FileWrite(target_, samples.first(piece))) return false;
     samples_ += std::int64_t(piece);
     samples = samples.subspan(piece);
@@ -42,10 +42,9 @@ bool SoundWriter::write(std::span<const std::uint8_t> samples) {
 
 bool SoundWriter::readBack(std::int64_t from, std::span<std::uint8_t> samples) {
   while (!samples.empty()) {
-    const std::size_t piece = std::size_t(std::min<std::int64_t>(
-        std::int64_t(samples.size()), RoomInBlock(from)));
-    if (FileReadAt(target_, OffsetOfSample(from), samples.first(piece)) !=
-        std::int32_t(piece)) {
+    const std::size_t piece =
+        std::size_t(std::min<std::int64_t>(std::int64_t(samples.size()), RoomInBlock(from)));
+    if (FileReadAt(target_, OffsetOfSample(from), samples.first(piece)) != std::int32_t(piece)) {
       return false;
     }
     from += std::int64_t(piece);

@@ -92,8 +92,10 @@ TargetFile::TargetFile(OwnedHandle handle, std::string path, machine::FileIdenti
     : handle_(std::move(handle)), path_(std::move(path)), identity_(identity) {}
 
 TargetFile::TargetFile(TargetFile&& other) noexcept
-    : handle_(std::move(other.handle_)), path_(std::move(other.path_)),
-      identity_(other.identity_), unfinished_(std::exchange(other.unfinished_, false)) {}
+    : handle_(std::move(other.handle_)),
+      path_(std::move(other.path_)),
+      identity_(other.identity_),
+      unfinished_(std::exchange(other.unfinished_, false)) {}
 
 TargetFile& TargetFile::operator=(TargetFile&& other) noexcept {
   if (this != &other) {

@@ -17,9 +17,9 @@ constexpr std::size_t kMaxArgumentLength = 48;
 constexpr std::size_t kMaxKeys = 64;
 
 fuzz::Bytes Recording() {
-  fuzz::Bytes file = {'C', 'r', 'e', 'a', 't', 'i', 'v', 'e', ' ', 'V', 'o', 'i', 'c', 'e', ' ',
-                      'F', 'i', 'l', 'e', 0x1A, 0x1A, 0, 0x0A, 0x01, 0x29, 0x11, 1, 0, 0, 0,
-                      166, 0};
+  fuzz::Bytes file = {'C',  'r',  'e',  'a',  't', 'i', 'v', 'e', ' ',  'V',  'o',
+                      'i',  'c',  'e',  ' ',  'F', 'i', 'l', 'e', 0x1A, 0x1A, 0,
+                      0x0A, 0x01, 0x29, 0x11, 1,   0,   0,   0,   166,  0};
   for (int i = 0; i < 3000; ++i) file.push_back(std::uint8_t(128 + (i * 37 % 300 - 150) / 2));
   file.push_back(0);
   return file;
@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   m.fillScreenWithPattern();
   const std::string screenBefore = m.screenText();
 
-  app::ToolResult result = dawdle ? slowdown::RunDawdle(m.machine, arguments)
-                                     : delay::RunReprise(m.machine, arguments);
+  app::ToolResult result =
+      dawdle ? slowdown::RunDawdle(m.machine, arguments) : delay::RunReprise(m.machine, arguments);
 
   const std::string said = "status " + std::to_string(result.exitStatus) + ": " + result.reason;
   fuzz::Require(result.exitStatus >= 0 && result.exitStatus <= 5, "a documented exit status", said);
@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Require(m.screenText() == screenBefore, "the screen is given back", said);
   fuzz::Require(!m.speaker.isOn(), "the speaker is off at the end", said);
   fuzz::Require(m.console.lines.size() <= 3, "only help or version print", said);
-  fuzz::Require(m.console.lines.empty() || result.exitStatus == 0, "help and version end with 0", said);
+  fuzz::Require(m.console.lines.empty() || result.exitStatus == 0, "help and version end with 0",
+                said);
   fuzz::Require(result.exitStatus == 0 || fuzz::FilesBeside("A.VOC").empty(),
                 "an ending that kept no target leaves no file");
   return 0;

@@ -82,11 +82,37 @@ inline std::string KeptInside(std::string name) {
 inline machine::KeyCode ConsumeKey(FuzzedDataProvider& in) {
   using namespace machine::key;
   static const machine::KeyCode kVocabulary[] = {
-      kEnter, kEnter, kEnter, kEscape, kTab, kShiftTab, kBackspace, kLeft, kRight, kHome,
-      kEnd, kInsert, kDelete, kCtrlLeft, kCtrlRight, kCtrlEnd, kUp, kDown, Function(1),
-      machine::CharKey('Y'), machine::CharKey('y'), machine::CharKey('N'), machine::CharKey('n'),
-      machine::CharKey('0'), machine::CharKey('1'), machine::CharKey('5'), machine::CharKey('9'),
-      machine::CharKey('A'), machine::CharKey('.'), machine::CharKey(' '), machine::CharKey('-'),
+      kEnter,
+      kEnter,
+      kEnter,
+      kEscape,
+      kTab,
+      kShiftTab,
+      kBackspace,
+      kLeft,
+      kRight,
+      kHome,
+      kEnd,
+      kInsert,
+      kDelete,
+      kCtrlLeft,
+      kCtrlRight,
+      kCtrlEnd,
+      kUp,
+      kDown,
+      Function(1),
+      machine::CharKey('Y'),
+      machine::CharKey('y'),
+      machine::CharKey('N'),
+      machine::CharKey('n'),
+      machine::CharKey('0'),
+      machine::CharKey('1'),
+      machine::CharKey('5'),
+      machine::CharKey('9'),
+      machine::CharKey('A'),
+      machine::CharKey('.'),
+      machine::CharKey(' '),
+      machine::CharKey('-'),
   };
   constexpr std::size_t kSize = sizeof kVocabulary / sizeof kVocabulary[0];
   std::size_t pick = in.ConsumeIntegralInRange<std::size_t>(0, kSize);
@@ -114,7 +140,8 @@ inline std::int64_t SoundLength(const Bytes& file) {
   const std::int64_t size = std::int64_t(file.size());
   if (size < 32) return 0;
   auto length24 = [&](std::int64_t at) {
-    return std::int64_t(file[at]) | std::int64_t(file[at + 1]) << 8 | std::int64_t(file[at + 2]) << 16;
+    return std::int64_t(file[at]) | std::int64_t(file[at + 1]) << 8 |
+           std::int64_t(file[at + 2]) << 16;
   };
   std::int64_t headers = 0;
   std::int64_t end = 30 + length24(27);

@@ -28,7 +28,8 @@ const machine::KeySequenceTable& Sequences() {
 }
 
 // Feeds the pieces, each after its gap, then lets the ESC wait pass.
-Decoded DecodePieces(const std::vector<std::string>& pieces, const std::vector<milliseconds>& gaps) {
+Decoded DecodePieces(const std::vector<std::string>& pieces,
+                     const std::vector<milliseconds>& gaps) {
   KeyDecoder decoder(Sequences());
   Decoded out;
   Clock::time_point now{};

@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t descriptorsBefore = tool_test::OpenDescriptorCount();
 
   app::ToolResult result = dawdle ? slowdown::RunDawdle(m.machine, {"SRC.VOC", "OUT.VOC"})
-                                     : delay::RunReprise(m.machine, {"SRC.VOC", "OUT.VOC"});
+                                  : delay::RunReprise(m.machine, {"SRC.VOC", "OUT.VOC"});
 
   const std::string said = "status " + std::to_string(result.exitStatus) + ": " + result.reason;
   fuzz::Require(result.exitStatus >= 0 && result.exitStatus <= 5, "a documented exit status", said);

@@ -18,7 +18,8 @@ class UnperceivedClock : public Clock {
   // `perceivable` tells whether anyone could see or hear the machine at this moment.
   UnperceivedClock(Clock& clock, std::function<bool()> perceivable,
                    std::function<void()> onSkippedWait)
-      : clock_(clock), perceivable_(std::move(perceivable)),
+      : clock_(clock),
+        perceivable_(std::move(perceivable)),
         onSkippedWait_(std::move(onSkippedWait)) {}
 
   std::uint32_t ticks() override { return clock_.ticks() + skippedTicks_; }

@@ -31,7 +31,10 @@ class VideoMemory {
     return column >= 0 && column < kColumns && row >= 0 && row < kRows;
   }
 
-  void setCursor(int column, int row) { cursorColumn_ = column; cursorRow_ = row; }
+  void setCursor(int column, int row) {
+    cursorColumn_ = column;
+    cursorRow_ = row;
+  }
   void setCursorVisible(bool visible) { cursorVisible_ = visible; }
   void setCursorShape(CursorShape shape) { cursorShape_ = shape; }
   int cursorColumn() const { return cursorColumn_; }

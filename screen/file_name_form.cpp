@@ -39,8 +39,7 @@ std::string WithoutTrailingBlanks(const std::string& text) {
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
-void DefineField(WindowKit& kit, std::int16_t number, const Label& prompt,
-                 std::string& buffer) {
+void DefineField(WindowKit& kit, std::int16_t number, const Label& prompt, std::string& buffer) {
   kit.DefineTextField(number, {prompt.place.column, prompt.place.row, prompt.text, kTextAttribute},
                       buffer, {.options = kFieldOptions, .shownCells = kNameFieldCells},
                       kNameFieldBox);
@@ -68,8 +67,7 @@ bool EditFields(machine::Machine& machine, WindowKit& kit) {
 
 // Why the names cannot be used yet, or empty when they can; the matching name is emptied
 // for the next showing.
-std::string RefusalOf(const NameRules& rules, std::string& sourceName,
-                      std::string& targetName) {
+std::string RefusalOf(const NameRules& rules, std::string& sourceName, std::string& targetName) {
   if (targetName.empty()) return "no target name was given";
   if (!frame::SourceExists(rules.sourceExists, sourceName)) {
     std::string refusal = MissingSource(sourceName);

@@ -31,7 +31,7 @@ void ShowRefusal(const ToolScreen& screen, const std::string& name, const std::s
   const std::string shownName = FieldTextOfName(name);
   if (packed && IsShortName(shownName)) {
     screen.print({kRefusalBlankColumn, row},
-                  std::string(kRefusalBlankEnd - kRefusalBlankColumn, ' '));
+                 std::string(kRefusalBlankEnd - kRefusalBlankColumn, ' '));
     screen.print({kRefusalColumn, row}, shownName + reason);
     return;
   }

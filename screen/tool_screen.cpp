@@ -10,8 +10,8 @@ namespace {
 constexpr std::int16_t kScreenMode = 4;
 constexpr std::int16_t kBorderAttribute = 0x1F;  // borders and the title
 constexpr std::int16_t kMainBorderCode = border_code::kDoubleLine | border_code::kShadow |
-                                        border_code::kSeeThroughShadow |
-                                        border_code::kOpeningAnimation;
+                                         border_code::kSeeThroughShadow |
+                                         border_code::kOpeningAnimation;
 constexpr std::int16_t kTitleBorderCode =
     border_code::kSingleLine | border_code::kShadow | border_code::kSeeThroughShadow;
 constexpr Place kTitlePlace{1, 0};

@@ -74,9 +74,9 @@ std::uint8_t Mixed(const FadeTables& tables, int position, std::uint8_t out, std
 [[gnu::target("avx2")]] void CrossFadeEight(const FadeTables& tables, int position,
                                             const std::uint8_t* fadingOut,
                                             const std::uint8_t* fadingIn, std::uint8_t* mixed) {
-  const __m256i rows = _mm256_add_epi32(
-      _mm256_set1_epi32(position * kSampleValues),
-      _mm256_setr_epi32(0, 256, 512, 768, 1024, 1280, 1536, 1792));
+  const __m256i rows =
+      _mm256_add_epi32(_mm256_set1_epi32(position * kSampleValues),
+                       _mm256_setr_epi32(0, 256, 512, 768, 1024, 1280, 1536, 1792));
   __m256i sums = _mm256_add_epi32(Products(tables.out, rows, fadingOut + position),
                                   Products(tables.in, rows, fadingIn + position));
   sums = _mm256_min_epi32(_mm256_max_epi32(sums, _mm256_set1_epi32(1)), _mm256_set1_epi32(255));

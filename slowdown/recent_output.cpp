@@ -6,9 +6,7 @@
 namespace slowdown {
 namespace {
 
-std::size_t IndexOf(std::int64_t position) {
-  return std::size_t(position % RecentOutput::kKept);
-}
+std::size_t IndexOf(std::int64_t position) { return std::size_t(position % RecentOutput::kKept); }
 
 }  // namespace
 

@@ -24,9 +24,9 @@ using screen::ValuePlace;
 
 class SlowDownRun {
  public:
-  SlowDownRun(app::ToolSession& session, const frame::VocHeader& header,
-              std::int32_t sampleRate)
-      : s_(session), sampleRate_(sampleRate),
+  SlowDownRun(app::ToolSession& session, const frame::VocHeader& header, std::int32_t sampleRate)
+      : s_(session),
+        sampleRate_(sampleRate),
         sound_(session.files.source.get(), frame::FirstBlockLength(header)),
         sink_(session.files.target.handle()),
         stretcher_(NominalLength(sampleRate), sink_, session.beginEscapeChecks()) {}
@@ -100,7 +100,7 @@ bool SlowDownRun::fail(const std::string& verb, const std::string& name) {
 }  // namespace
 
 app::RunOutcome RunSlowDown(app::ToolSession& session, const frame::VocHeader& header,
-                               std::int32_t sampleRate) {
+                            std::int32_t sampleRate) {
   return SlowDownRun(session, header, sampleRate).run(header);
 }
 

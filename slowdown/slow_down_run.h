@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
-#include "frame/voc_layout.h"
 #include "app/main_sequence.h"
+#include "frame/voc_layout.h"
 
 namespace slowdown {
 
 app::RunOutcome RunSlowDown(app::ToolSession& session, const frame::VocHeader& header,
-                               std::int32_t sampleRate);
+                            std::int32_t sampleRate);
 
 }  // namespace slowdown

@@ -17,7 +17,9 @@ constexpr std::int64_t kChunkSize = 10240;
 
 StreamingStretcher::StreamingStretcher(std::int64_t nominalLength, StretchSink& sink,
                                        std::function<bool()> stopRequested)
-    : nominalLength_(nominalLength), sink_(sink), stopRequested_(std::move(stopRequested)),
+    : nominalLength_(nominalLength),
+      sink_(sink),
+      stopRequested_(std::move(stopRequested)),
       chunkSize_(kChunkSize) {}
 
 StretchState StreamingStretcher::feed(std::span<const std::uint8_t> samples) {

@@ -25,7 +25,8 @@ Cut SearchForward(std::span<const std::uint8_t> buffer, std::size_t probe) {
 // Backward search: the last position between `segmentStart` and `probe` (both excluded)
 // whose sample is 128 or below starts the next segment; with none, the segment is the
 // probe length long (one sample at least).
-Cut SearchBackward(std::span<const std::uint8_t> buffer, std::size_t segmentStart, std::size_t probe) {
+Cut SearchBackward(std::span<const std::uint8_t> buffer, std::size_t segmentStart,
+                   std::size_t probe) {
   if (probe <= segmentStart + 1) return {false, std::max(probe, segmentStart + 1)};
   auto first = std::make_reverse_iterator(buffer.begin() + (probe - 1));
   auto last = std::make_reverse_iterator(buffer.begin() + segmentStart);
@@ -46,7 +47,8 @@ int NominalLength(std::int32_t sampleRate) {
   return static_cast<int>(frame::RoundHalfEven(sampleRate * 28.0 / 1000.0));
 }
 
-Cut CutSegment(std::span<const std::uint8_t> buffer, std::size_t segmentStart, std::size_t probeLength) {
+Cut CutSegment(std::span<const std::uint8_t> buffer, std::size_t segmentStart,
+               std::size_t probeLength) {
   std::size_t probe = segmentStart + probeLength;
   if (probe <= buffer.size() && buffer[probe - 1] > kMidLevel) {
     return SearchBackward(buffer, segmentStart, probe);

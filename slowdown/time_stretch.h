@@ -27,7 +27,8 @@ struct Cut {
 // `probeLength` samples further on and searching forward or backward from there for a
 // rising crossing of the mid level. Segments have no length limit. A probe length of 0 on
 // a sample above 128 gives the one-sample segment at `segmentStart`, so a run always ends.
-Cut CutSegment(std::span<const std::uint8_t> buffer, std::size_t segmentStart, std::size_t probeLength);
+Cut CutSegment(std::span<const std::uint8_t> buffer, std::size_t segmentStart,
+               std::size_t probeLength);
 
 // The 0-based index of the first sample of 128 or above in `samples`, where a forward search
 // ends; samples.size() when there is none.

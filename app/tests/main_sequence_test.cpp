@@ -54,8 +54,8 @@ class MainSequence : public tool_test::InTemporaryDirectory {
  protected:
   void SetUp() override {
     InTemporaryDirectory::SetUp();
-    tool_test::WriteFile("SONG.VOC", tool_test::Concat(tool_test::VocHeaderBytes(166),
-                                                       tool_test::Wave(500)));
+    tool_test::WriteFile("SONG.VOC",
+                         tool_test::Concat(tool_test::VocHeaderBytes(166), tool_test::Wave(500)));
   }
   machine::MemoryMachine m;
 };
@@ -66,10 +66,10 @@ TEST_F(MainSequence, HelpAndVersionPrintTheirLineAndEndWithTheTuneAndNoWindow) {
     frame::Arguments arguments;
     std::vector<std::string> lines;
   };
-  const std::vector<std::string> takerUsage = {
-      "Usage: TAKER [SourceFile.VOC ] [TargetFile.VOC]", "", ""};
-  const std::vector<std::string> askerUsage = {
-      "Usage: ASKER [SourceFile.VOC ] [TargetFile.VOC]", "", ""};
+  const std::vector<std::string> takerUsage = {"Usage: TAKER [SourceFile.VOC ] [TargetFile.VOC]",
+                                               "", ""};
+  const std::vector<std::string> askerUsage = {"Usage: ASKER [SourceFile.VOC ] [TargetFile.VOC]",
+                                               "", ""};
   for (const Case& c : std::vector<Case>{
            {&kTaking, {"-h"}, takerUsage},
            {&kAsking, {"song.voc", "--help"}, askerUsage},
@@ -99,17 +99,24 @@ TEST_F(MainSequence, InputThatEndsAtARefusedFormSaysWhyTheFormCameBack) {
     std::string reason;
   };
   for (const Case& c : std::vector<Case>{
-           {&kTaking, {"missing.voc", "out.voc"}, "",
+           {&kTaking,
+            {"missing.voc", "out.voc"},
+            "",
             ended + "; the source MISSING.VOC does not exist"},
-           {&kAsking, {"missing", "out.voc"}, "\r",
-            ended + "; the source MISSING does not exist"},
+           {&kAsking, {"missing", "out.voc"}, "\r", ended + "; the source MISSING does not exist"},
            // The field emptied for a source that does not exist, sent back empty, still
            // means that source.
-           {&kAsking, {"missing", "out.voc"}, "\r\r",
+           {&kAsking,
+            {"missing", "out.voc"},
+            "\r\r",
             ended + "; the source MISSING does not exist"},
-           {&kAsking, {}, "gone.voc\rout.voc\r\r\r",
+           {&kAsking,
+            {},
+            "gone.voc\rout.voc\r\r\r",
             ended + "; the source GONE.VOC does not exist"},
-           {&kTaking, {"song.voc", "./Song.voc"}, "",
+           {&kTaking,
+            {"song.voc", "./Song.voc"},
+            "",
             ended + "; the source SONG.VOC and the target ./SONG.VOC are the same file"},
            {&kAsking, {"song.voc"}, "\r\r", ended + "; no target name was given"},
            {&kTaking, {}, "\tout.voc\r", ended + "; no source name was given"},
@@ -153,19 +160,19 @@ TEST_F(MainSequence, ATargetThatCannotBeOpenedIsReportedWithItsOwnReason) {
     return RunOutcome{};
   };
   std::string lastRows;
-  m.input.onPoll = [&] { 
+  m.input.onPoll = [&] {
     const screen::ToolLayout& layout = kTaking.look.layout;
     const int lastRow = LastInteriorRow(layout);
     lastRows = tool_test::InteriorRow(m, layout, lastRow - 1) + "|" +
                tool_test::InteriorRow(m, layout, lastRow);
-   };
-  ToolResult result =
-      RunTool(m.machine, WithRun(kTaking, run), {"song.voc", "nodir/out.voc"});
+  };
+  ToolResult result = RunTool(m.machine, WithRun(kTaking, run), {"song.voc", "nodir/out.voc"});
   EXPECT_EQ(result.exitStatus, kExitFileError);
   EXPECT_EQ(result.reason, "Cannot open NODIR/OUT.VOC: No such file or directory");
   // The screen shows what fits on the last row; the window does not scroll.
-  EXPECT_EQ(lastRows, "                                                 |"
-                      "Cannot open NODIR/OUT.VOC: No such file or direc ");
+  EXPECT_EQ(lastRows,
+            "                                                 |"
+            "Cannot open NODIR/OUT.VOC: No such file or direc ");
 }
 
 // The endings the user chose say nothing (their statuses tell them apart); errors say why.
@@ -183,13 +190,25 @@ TEST_F(MainSequence, OnlyErrorsComeWithAReason) {
   const RunOutcome stopped{true, ""};
   const std::vector<Case> cases = {
       {"ESC in the form", {}, {kEscape}, {}, kExitNoTarget, false},
-      {"N at the keep question", {"song.voc", "out.voc"}, {CharKey('n')}, stopped, kExitNoTarget,
+      {"N at the keep question",
+       {"song.voc", "out.voc"},
+       {CharKey('n')},
+       stopped,
+       kExitNoTarget,
        false},
-      {"Y at the keep question", {"song.voc", "out.voc"}, {CharKey('y')}, stopped, kExitTargetKept,
+      {"Y at the keep question",
+       {"song.voc", "out.voc"},
+       {CharKey('y')},
+       stopped,
+       kExitTargetKept,
        false},
       {"the input ended", {}, {}, {}, kExitInputEnded, true},
-      {"a file error", {"song.voc", "out.voc"}, {}, {false, "Cannot read SONG.VOC: gone"},
-       kExitFileError, true},
+      {"a file error",
+       {"song.voc", "out.voc"},
+       {},
+       {false, "Cannot read SONG.VOC: gone"},
+       kExitFileError,
+       true},
   };
   for (const Case& c : cases) {
     machine::MemoryMachine local;
@@ -258,10 +277,21 @@ TEST_F(MainSequence, TheTargetIsMarkedUnfinishedFromItsCreationUntilEveryEnding)
   };
   const Case cases[] = {
       {"finished", [] { return RunOutcome{}; }, 0, kExitTargetKept, true},
-      {"stopped and kept", [] { return RunOutcome{true, ""}; }, 'y', kExitTargetKept, true},
-      {"stopped and deleted", [] { return RunOutcome{true, ""}; }, 'n', kExitNoTarget, false},
-      {"file error", [] { return RunOutcome{false, "Cannot write OUT.VOC"}; }, 0,
-       kExitFileError, false},
+      {"stopped and kept",
+       [] {
+         return RunOutcome{true, ""};
+       },
+       'y', kExitTargetKept, true},
+      {"stopped and deleted",
+       [] {
+         return RunOutcome{true, ""};
+       },
+       'n', kExitNoTarget, false},
+      {"file error",
+       [] {
+         return RunOutcome{false, "Cannot write OUT.VOC"};
+       },
+       0, kExitFileError, false},
       {"signal", []() -> RunOutcome { throw machine::Interrupted(15); }, 0, 143, false},
       {"internal error", []() -> RunOutcome { throw std::bad_alloc(); }, 0, kExitInternalError,
        false},

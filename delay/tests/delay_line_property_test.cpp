@@ -115,14 +115,33 @@ std::string FirstWrongPair(const Bytes& mixed, const Bytes& expected) {
 // 2.5); the vector paths' bounds: the largest pair weights worked out exactly (M = 32767,
 // a = 14) and the first beyond them (a = 15), the smallest and largest mixtures worked out
 // at all (2^-20, 2^14) and the next ones outside, taken from the table alone.
-const float kMixtures[] = {0.0f, 0.02f, 0.3f, 0.5f, 0.7f, 0.75f, 1.0f, 2.0f, 2.5f, 99.99f,
-                           std::nextafter(0.5f, 0.0f), std::nextafter(0.5f, 1.0f),
-                           std::nextafter(1.0f, 0.0f), std::nextafter(1.0f, 2.0f),
-                           std::nextafter(0.75f, 0.0f), std::nextafter(0.75f, 1.0f),
-                           std::nextafter(2.5f, 0.0f), std::nextafter(2.5f, 3.0f),
-                           float(1.0 / 6), float(5.0 / 6), float(1.0 / 3),
-                           32767 * 0x1p-14f, 1 + 0x1p-15f, 0x1p-20f, 0x1p14f,
-                           std::nextafter(0x1p-20f, 0.0f), std::nextafter(0x1p14f, 1e5f)};
+const float kMixtures[] = {0.0f,
+                           0.02f,
+                           0.3f,
+                           0.5f,
+                           0.7f,
+                           0.75f,
+                           1.0f,
+                           2.0f,
+                           2.5f,
+                           99.99f,
+                           std::nextafter(0.5f, 0.0f),
+                           std::nextafter(0.5f, 1.0f),
+                           std::nextafter(1.0f, 0.0f),
+                           std::nextafter(1.0f, 2.0f),
+                           std::nextafter(0.75f, 0.0f),
+                           std::nextafter(0.75f, 1.0f),
+                           std::nextafter(2.5f, 0.0f),
+                           std::nextafter(2.5f, 3.0f),
+                           float(1.0 / 6),
+                           float(5.0 / 6),
+                           float(1.0 / 3),
+                           32767 * 0x1p-14f,
+                           1 + 0x1p-15f,
+                           0x1p-20f,
+                           0x1p14f,
+                           std::nextafter(0x1p-20f, 0.0f),
+                           std::nextafter(0x1p14f, 1e5f)};
 
 // A line with a delay of 65536 keeps the first chunk, the partners, unmixed; the next
 // chunk, or the final part, mixes every pair once.

@@ -121,8 +121,8 @@ class StopsOnEveryPath : public testing::Test {
   // calls as made; without a stop, every sample and call.
   void expectStopsWhereChecked() {
     const int total = int(source_.size() + source_.size() / d_);
-    for (int stopAt : {1, 2, int(d_), int(d_) + 1, int(d_) + 2, 15, 16, 17, 31, 32, 33, 63, 64,
-                       65, 66, 129, total}) {
+    for (int stopAt : {1, 2, int(d_), int(d_) + 1, int(d_) + 2, 15, 16, 17, 31, 32, 33, 63, 64, 65,
+                       66, 129, total}) {
       if (stopAt > total) continue;
       SCOPED_TRACE("stop at " + std::to_string(stopAt));
       EXPECT_EQ(mixed(CountingStop{stopAt}), expectedAt(stopAt));
@@ -148,8 +148,8 @@ class StopsOnEveryPath : public testing::Test {
 // tie, and taken from the table alone on the AVX-512 path; stops at and around the ends of
 // blocks and of the groups the calls are made in.
 TEST_F(StopsOnEveryPath, StopMixesExactlyTheSamplesCheckedBefore) {
-  const std::pair<std::size_t, std::size_t> geometries[] = {{1, 3}, {7, 2}, {64, 2}, {65, 3},
-                                                            {150, 2}};
+  const std::pair<std::size_t, std::size_t> geometries[] = {
+      {1, 3}, {7, 2}, {64, 2}, {65, 3}, {150, 2}};
   for (const MixPathEntry& path : PathsRunningHere()) {
     for (auto [d, blocks] : geometries) {
       for (float m : {0.7f, 0.5f, 1e-30f}) {

@@ -54,29 +54,30 @@ TEST(FullChunkFormula, WorkedValues) {
       {2.0f, 255, 255, 250},  // 459.00001824
   };
   for (const MixCase& c : cases) {
-    EXPECT_EQ(MixedInFullChunk(c), c.mixed) << c.mixture << " " << int{c.current} << " " << int{c.partner};
+    EXPECT_EQ(MixedInFullChunk(c), c.mixed)
+        << c.mixture << " " << int{c.current} << " " << int{c.partner};
   }
 }
 
 // v = (x + p * m) / 2.0: exact halves go to the even neighbour.
 TEST(FinalPartFormula, WorkedValuesWithHalves) {
   const MixCase cases[] = {
-      {1.0f, 128, 127, 128},  // 127.5
-      {1.0f, 126, 127, 126},  // 126.5
-      {1.0f, 255, 255, 255},  // not above 255: kept
-      {1.0f, 0, 0, 2},        // 0, raised to 2
-      {2.0f, 255, 255, 250},  // 382.5 to 382, above 255
-      {0.0f, 1, 0, 2},        // 0.5 to 0, raised to 2
-      {0.0f, 3, 0, 2},        // 1.5
-      {0.0f, 5, 200, 2},      // 2.5, the partner weighs nothing
-      {0.0f, 255, 0, 128},    // 127.5
-      {0.5f, 1, 1, 1},        // 0.75
-      {0.5f, 128, 128, 96},
-      {0.3f, 128, 128, 83},   // 83.20000076
-      {0.3f, 1, 40, 7},       // 6.50000024: the stored 0.3 lifts the half
+      {1.0f, 128, 127, 128},                        // 127.5
+      {1.0f, 126, 127, 126},                        // 126.5
+      {1.0f, 255, 255, 255},                        // not above 255: kept
+      {1.0f, 0, 0, 2},                              // 0, raised to 2
+      {2.0f, 255, 255, 250},                        // 382.5 to 382, above 255
+      {0.0f, 1, 0, 2},                              // 0.5 to 0, raised to 2
+      {0.0f, 3, 0, 2},                              // 1.5
+      {0.0f, 5, 200, 2},                            // 2.5, the partner weighs nothing
+      {0.0f, 255, 0, 128},                          // 127.5
+      {0.5f, 1, 1, 1},                              // 0.75
+      {0.5f, 128, 128, 96},  {0.3f, 128, 128, 83},  // 83.20000076
+      {0.3f, 1, 40, 7},                             // 6.50000024: the stored 0.3 lifts the half
   };
   for (const MixCase& c : cases) {
-    EXPECT_EQ(MixedInFinalPart(c), c.mixed) << c.mixture << " " << int{c.current} << " " << int{c.partner};
+    EXPECT_EQ(MixedInFinalPart(c), c.mixed)
+        << c.mixture << " " << int{c.current} << " " << int{c.partner};
   }
 }
 

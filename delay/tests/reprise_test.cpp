@@ -8,11 +8,11 @@
 
 #include "delay/delay_parameters.h"
 #include "delay/delay_run.h"
+#include "delay/reprise_layout.h"
 #include "machine/memory/memory_machine.h"
 #include "screen/number_text.h"
-#include "screen/tool_screen.h"
-#include "delay/reprise_layout.h"
 #include "screen/tests/screen_test_support.h"
+#include "screen/tool_screen.h"
 #include "tests/support/tool_fixture.h"
 
 namespace delay {
@@ -90,8 +90,13 @@ TEST(DelayEntry, TheMixtureShownIsWorkedBackFromTheStoredFactor) {
     std::string entry;
     std::string shown;
   };
-  for (Case c : {Case{"", " 0"}, {"30", " 30"}, {"50", " 50"}, {"802", " 802.0001"},
-                 {"811", " 810.9999"}, {"9999", " 9999"}, {"1", " 1"}}) {
+  for (Case c : {Case{"", " 0"},
+                 {"30", " 30"},
+                 {"50", " 50"},
+                 {"802", " 802.0001"},
+                 {"811", " 810.9999"},
+                 {"9999", " 9999"},
+                 {"1", " 1"}}) {
     float factor = float(double(float(EntryValue(c.entry))) / 100.0);
     EXPECT_EQ(screen::NumberText(ShownMixture(factor)), c.shown) << c.entry;
   }
@@ -102,10 +107,14 @@ TEST(ChunkGeometry, DelayBlocksAndChunkLengthFollowTheRateAndTheDelay) {
     std::int32_t rate, delayMs;
     std::int64_t delaySamples, blocks, length;
   };
-  for (Case c : {Case{8000, 60, 480, 42, 20160}, {8000, 200, 1600, 12, 19200},
-                 {6250, 62, 388, 52, 20176}, {6250, 66, 412, 49, 20188},
-                 {10000, 100, 1000, 20, 20000}, {11111, 250, 2778, 7, 19446},
-                 {3906, 60, 234, 85, 19890}, {32258, 400, 12903, 2, 25806},
+  for (Case c : {Case{8000, 60, 480, 42, 20160},
+                 {8000, 200, 1600, 12, 19200},
+                 {6250, 62, 388, 52, 20176},
+                 {6250, 66, 412, 49, 20188},
+                 {10000, 100, 1000, 20, 20000},
+                 {11111, 250, 2778, 7, 19446},
+                 {3906, 60, 234, 85, 19890},
+                 {32258, 400, 12903, 2, 25806},
                  {1000000, 400, 400000, 1, 400000}}) {
     ChunkGeometry g = ChunkGeometryFor(c.rate, c.delayMs);
     EXPECT_EQ(g.delaySamples, c.delaySamples) << c.rate << " " << c.delayMs;
@@ -152,8 +161,13 @@ TEST_F(RepriseRun, TheTargetHoldsEverySampleMixedWithTheOneADelayEarlier) {
     std::size_t soundBytes;
     std::size_t chunkTotal;
   };
-  for (Case c : {Case{2 * l, 2 * l}, {l + 1, l}, {l + 700, l}, {3 * l + 5, 3 * l},
-                 {1000, 960}, {300, 0}, {0, 0}}) {
+  for (Case c : {Case{2 * l, 2 * l},
+                 {l + 1, l},
+                 {l + 700, l},
+                 {3 * l + 5, 3 * l},
+                 {1000, 960},
+                 {300, 0},
+                 {0, 0}}) {
     MemoryMachine local;
     Bytes sound = Wave(c.soundBytes, unsigned(c.soundBytes));
     WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc8000), sound));

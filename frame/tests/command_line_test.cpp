@@ -1,8 +1,8 @@
 // The command line of both tools: help, word slots, switches and the source's existence test.
 #include "frame/command_line.h"
 
-#include "machine/cp437.h"
 #include "frame/tests/file_helpers.h"
+#include "machine/cp437.h"
 #include "machine/memory/memory_machine.h"
 
 namespace frame {

@@ -10,17 +10,17 @@
 
 #include "frame/fault_injection.h"
 #include "frame/file_layer.h"
-#include "frame/write_buffer.h"
 #include "frame/tests/file_helpers.h"
+#include "frame/write_buffer.h"
 #include "tests/support/tool_fixture.h"
 
 namespace frame {
 namespace {
 
-using tool_test::InTemporaryDirectory;
 using testing::MakeReadOnly;
 using testing::ReadFile;
 using testing::WriteFile;
+using tool_test::InTemporaryDirectory;
 
 ByteBuffer Bytes(std::size_t count, std::uint8_t first) {
   ByteBuffer bytes(count);
@@ -136,8 +136,8 @@ TEST_F(Files, NamesUpToThePathLimitWorkInEveryOperation) {
 }
 
 TEST_F(Files, EmptyNamesAndNamesBeyondThePathLimitFailInEveryOperationWithTheirReason) {
-  for (auto [name, reason] : {std::pair{std::string(), "bad file name"},
-                              {DeepName(PATH_MAX), "File name too long"}}) {
+  for (auto [name, reason] :
+       {std::pair{std::string(), "bad file name"}, {DeepName(PATH_MAX), "File name too long"}}) {
     EXPECT_FALSE(FileFind(name));
     EXPECT_EQ(LastFailureReason(), reason);
     EXPECT_EQ(FileExists(name), -2);
@@ -170,8 +170,8 @@ TEST_F(Files, ExistingComponentsMatchIgnoringCaseWithEitherSeparator) {
 TEST_F(Files, TheExactSpellingWinsOverOneThatDiffersInCase) {
   WriteFile("Song.voc", "first");
   WriteFile("song.VOC", "exact");
-  for (auto [name, content] : {std::pair{"song.VOC", "exact"}, {"Song.voc", "first"},
-                               {"SONG.VOC", "first"}}) {
+  for (auto [name, content] :
+       {std::pair{"song.VOC", "exact"}, {"Song.voc", "first"}, {"SONG.VOC", "first"}}) {
     FileHandle handle = FileOpenForReading(name);
     ByteBuffer buffer(5);
     FileRead(handle, buffer);

@@ -31,9 +31,9 @@ Bytes Samples(std::int64_t count, unsigned seed) {
 }
 
 TEST(BlockLayout, SamplesAndFileOffsetsCorrespondAtEveryBoundary) {
-  for (std::int64_t samples : {std::int64_t(0), std::int64_t(1), kFirst - 1, kFirst, kFirst + 1,
-                               kFirst + kBlock - 1, kFirst + kBlock, kFirst + kBlock + 1,
-                               kFirst + 5 * kBlock + 17}) {
+  for (std::int64_t samples :
+       {std::int64_t(0), std::int64_t(1), kFirst - 1, kFirst, kFirst + 1, kFirst + kBlock - 1,
+        kFirst + kBlock, kFirst + kBlock + 1, kFirst + 5 * kBlock + 17}) {
     const std::int64_t soundData = EndOfSamples(samples) - kHeaderLength;
     EXPECT_EQ(SamplesInSoundData(soundData), samples) << samples;
     if (samples > 0) {
@@ -85,8 +85,8 @@ class SoundWriting : public tool_test::InTemporaryDirectory {
 };
 
 TEST_F(SoundWriting, ATargetAcrossOneOrTwoBlockBoundariesIsTheModelsLayout) {
-  for (std::int64_t count : {kFirst - 1, kFirst, kFirst + 1, kFirst + kBlock,
-                             kFirst + kBlock + 1, kFirst + 2 * kBlock + 3}) {
+  for (std::int64_t count : {kFirst - 1, kFirst, kFirst + 1, kFirst + kBlock, kFirst + kBlock + 1,
+                             kFirst + 2 * kBlock + 3}) {
     startTarget();
     const Bytes samples = Samples(count, unsigned(count));
     SoundWriter writer(target.handle());

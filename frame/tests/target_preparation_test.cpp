@@ -237,13 +237,15 @@ TEST_F(PreparingTarget, TheRunsFileIsRemovedOnlyWhileItsNameStillDenotesIt) {
          std::filesystem::remove("out.voc");
          std::filesystem::create_hard_link("notes.txt", "out.voc");
        },
-       TargetName::kReplaced, {"out.voc"}},
+       TargetName::kReplaced,
+       {"out.voc"}},
       {"moved away, a link to it put in its place",
        [] {
          std::filesystem::rename("out.voc", "moved.voc");
          std::filesystem::create_symlink("moved.voc", "out.voc");
        },
-       TargetName::kReplaced, {"moved.voc", "out.voc"}},
+       TargetName::kReplaced,
+       {"moved.voc", "out.voc"}},
       {"removed", [] { std::filesystem::remove("out.voc"); }, TargetName::kRemoved, {}},
   };
   for (const Case& c : cases) {

@@ -23,17 +23,17 @@ TEST(PlayTune, PlaysEveryTuneOfTheTableAfterOneAligningTickAndEndsSilent) {
     std::int16_t tune;
     std::vector<Note> notes;
   };
-  for (const Case& c : std::vector<Case>{
-           {1, NotesOf({100}, 5)},
-           {2, NotesOf({200}, 5)},
-           {3, NotesOf({400}, 5)},
-           {4, NotesOf({800}, 5)},
-           {5, NotesOf({1600}, 5)},
-           {6, NotesOf({659, 523, 659, 523}, 1)},
-           {7, NotesOf({300, 350, 400, 450, 500, 550, 600, 650, 700, 750}, 1)},
-           {8, NotesOf({1000, 1100, 1200, 1300, 1400, 1500, 1600, 1700}, 1)},
-           {9, {{5950, 1}, {2975, 1}, {1487, 1}, {743, 1}, {371, 1}, {185, 1}}},
-           {10, NotesOf({220, 330, 440, 660, 880, 1319, 1760}, 1)}}) {
+  for (const Case& c :
+       std::vector<Case>{{1, NotesOf({100}, 5)},
+                         {2, NotesOf({200}, 5)},
+                         {3, NotesOf({400}, 5)},
+                         {4, NotesOf({800}, 5)},
+                         {5, NotesOf({1600}, 5)},
+                         {6, NotesOf({659, 523, 659, 523}, 1)},
+                         {7, NotesOf({300, 350, 400, 450, 500, 550, 600, 650, 700, 750}, 1)},
+                         {8, NotesOf({1000, 1100, 1200, 1300, 1400, 1500, 1600, 1700}, 1)},
+                         {9, {{5950, 1}, {2975, 1}, {1487, 1}, {743, 1}, {371, 1}, {185, 1}}},
+                         {10, NotesOf({220, 330, 440, 660, 880, 1319, 1760}, 1)}}) {
     machine::MemoryMachine pc;
     PlayTune(pc.speaker, pc.clock, c.tune);
     EXPECT_EQ(pc.speaker.notes(), c.notes) << c.tune;

@@ -11,8 +11,8 @@ namespace frame {
 namespace {
 
 using testing::ReadFile;
-using tool_test::TempDirectory;
 using testing::WriteFile;
+using tool_test::TempDirectory;
 
 VocHeader HeaderWithTimeConstant(std::uint8_t timeConstant, std::uint8_t pack = 0) {
   VocHeader header{};
@@ -37,8 +37,16 @@ TEST(SampleRate, FollowsTheTimeConstantRoundingHalvesToEven) {
     std::uint8_t timeConstant;
     std::int32_t rate;
   };
-  for (Case c : {Case{0, 3906}, {6, 4000}, {128, 7812}, {131, 8000}, {156, 10000}, {165, 10989},
-                 {211, 22222}, {225, 32258}, {226, 33333}, {255, 1000000}}) {
+  for (Case c : {Case{0, 3906},
+                 {6, 4000},
+                 {128, 7812},
+                 {131, 8000},
+                 {156, 10000},
+                 {165, 10989},
+                 {211, 22222},
+                 {225, 32258},
+                 {226, 33333},
+                 {255, 1000000}}) {
     EXPECT_EQ(SampleRateOf(HeaderWithTimeConstant(c.timeConstant)), c.rate) << int(c.timeConstant);
   }
 }
@@ -183,8 +191,8 @@ TEST_F(Targets, OneSampleBeyondTheLimitGetsAContinuationBlockOfItsOwn) {
   std::string target = ReadFile(makeTarget(kSamples));
   ASSERT_EQ(std::int64_t(target.size()), kSamples + 33 + 4);
   EXPECT_EQ(target.substr(kBlockLengthOffset, 3), "\xFF\xFF\xFF");
-  EXPECT_EQ(target.substr(target.size() - 6), std::string("\x02\x01\x00\x00", 4) +
-                                                  char(SampleAt(kSamples - 1)) + '\0');
+  EXPECT_EQ(target.substr(target.size() - 6),
+            std::string("\x02\x01\x00\x00", 4) + char(SampleAt(kSamples - 1)) + '\0');
 }
 
 }  // namespace

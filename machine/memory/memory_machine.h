@@ -161,9 +161,9 @@ class MemoryMachine {
   ScriptedInput input{&signals};
   VirtualClock clock{&signals};
   RecordingSpeaker speaker{clock};
-  UnperceivedClock machineClock{
-      clock, [this] { return screenSeen || (speakerHeard && speaker.isOn()); },
-      [this] { signals.pass(); }};
+  UnperceivedClock machineClock{clock,
+                                [this] { return screenSeen || (speakerHeard && speaker.isOn()); },
+                                [this] { signals.pass(); }};
   RecordingConsole console;
   VideoMemory video;
   Keyboard keyboard{input, pollStride};

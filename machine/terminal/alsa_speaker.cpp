@@ -62,7 +62,8 @@ class SoundStream {
   void write() {
     std::size_t done = 0;
     while (device_ && done < samples_.size()) {
-      snd_pcm_sframes_t written = snd_pcm_writei(device_, samples_.data() + done, samples_.size() - done);
+      snd_pcm_sframes_t written =
+          snd_pcm_writei(device_, samples_.data() + done, samples_.size() - done);
       if (written > 0) {
         done += std::size_t(written);
       } else if (written == 0 || snd_pcm_recover(device_, int(written), 1) < 0) {

@@ -25,16 +25,15 @@ ColourDepth BasicDepth(int colours) {
 ColourDepth ColourDepthOf(const ColourSettings& settings) {
   if (settings.colours < kBasicColours) return ColourDepth::kNone;
   if (settings.keepTheme) return BasicDepth(settings.colours);
-  const bool direct = settings.directColour || settings.colorTerm == "truecolor" ||
-                      settings.colorTerm == "24bit";
+  const bool direct =
+      settings.directColour || settings.colorTerm == "truecolor" || settings.colorTerm == "24bit";
   if (direct) return ColourDepth::kDirect;
   if (settings.colours >= 256) return ColourDepth::k256;
   return BasicDepth(settings.colours);
 }
 
 ColourSettings CurrentColourSettings() {
-  return {Variable("COLORTERM"), !Variable(kThemeColoursVariable).empty(),
-          TerminfoNumber("colors"),
+  return {Variable("COLORTERM"), !Variable(kThemeColoursVariable).empty(), TerminfoNumber("colors"),
           TerminfoFlag("RGB") || TerminfoFlag("Tc") || TerminfoNumber("RGB") > 0};
 }
 

@@ -15,10 +15,10 @@ inline constexpr const char* kThemeColoursVariable = "VOCTOOLS_THEME_COLOURS";
 
 // What decides the depth: the environment and the terminal's entry.
 struct ColourSettings {
-  std::string colorTerm;     // COLORTERM
-  bool keepTheme = false;    // VOCTOOLS_THEME_COLOURS set
-  int colours = -1;          // terminfo's colors
-  bool directColour = false; // terminfo's RGB or Tc
+  std::string colorTerm;      // COLORTERM
+  bool keepTheme = false;     // VOCTOOLS_THEME_COLOURS set
+  int colours = -1;           // terminfo's colors
+  bool directColour = false;  // terminfo's RGB or Tc
 };
 
 ColourDepth ColourDepthOf(const ColourSettings& settings);

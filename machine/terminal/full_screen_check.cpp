@@ -8,8 +8,7 @@
 namespace machine {
 namespace {
 
-constexpr const char* kAdvice =
-    "; set TERM to xterm-256color or another full-screen terminal type";
+constexpr const char* kAdvice = "; set TERM to xterm-256color or another full-screen terminal type";
 
 }  // namespace
 

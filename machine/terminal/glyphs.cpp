@@ -11,8 +11,7 @@ namespace {
 
 constexpr std::uint8_t kBoxFirst = 0xB0;
 // 0xB0-0xB2 shades, 0xB3-0xDA lines and joints, 0xDB-0xDF blocks.
-constexpr std::string_view kBoxStandIns =
-    "###|++++++|+++++++++-++++++++=+++++++++++++#####";
+constexpr std::string_view kBoxStandIns = "###|++++++|+++++++++-++++++++=+++++++++++++#####";
 constexpr std::uint8_t kLinesFirst = 0xB3;
 constexpr std::string_view kSingleLineNames = "xuuukkuxkjjjkmvwtqnttmlvwtqnvvwwmmllnnjl";
 constexpr std::string_view kDoubleLineNames = "      GYBA           DCHIFRE            ";
@@ -51,8 +50,8 @@ Glyph LineGlyph(std::uint8_t character, std::string_view pairs) {
 GlyphTable::GlyphTable(bool unicode, std::string_view lineDrawingPairs) {
   for (int character = 0; character < 256; ++character) {
     auto code = std::uint8_t(character);
-    glyphs_[code] = unicode ? Glyph{Cp437ToUnicode(code), false}
-                            : LineGlyph(code, lineDrawingPairs);
+    glyphs_[code] =
+        unicode ? Glyph{Cp437ToUnicode(code), false} : LineGlyph(code, lineDrawingPairs);
   }
 }
 

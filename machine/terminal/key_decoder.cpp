@@ -48,7 +48,8 @@ std::uint8_t AltScanCode(char letter) {
     std::string_view letters;
     std::uint8_t firstScan;
   };
-  constexpr std::array<Row, 3> kRows = {{{"QWERTYUIOP", 0x10}, {"ASDFGHJKL", 0x1E}, {"ZXCVBNM", 0x2C}}};
+  constexpr std::array<Row, 3> kRows = {
+      {{"QWERTYUIOP", 0x10}, {"ASDFGHJKL", 0x1E}, {"ZXCVBNM", 0x2C}}};
   char upper = (letter >= 'a' && letter <= 'z') ? char(letter - 'a' + 'A') : letter;
   for (const Row& row : kRows) {
     std::size_t at = row.letters.find(upper);

@@ -18,6 +18,8 @@ struct NamedKey {
   KeyCode key;
 };
 
+// Two keys a row.
+// clang-format off
 constexpr std::array kTerminfoKeys = {
     NamedKey{"kcuu1", key::kUp},        NamedKey{"kcud1", key::kDown},
     NamedKey{"kcub1", key::kLeft},      NamedKey{"kcuf1", key::kRight},
@@ -33,6 +35,7 @@ constexpr std::array kTerminfoKeys = {
     NamedKey{"kf9", key::Function(9)},  NamedKey{"kf10", key::Function(10)},
     NamedKey{"kent", key::kEnter},
 };
+// clang-format on
 
 // The keypad in application mode (DECKPAM, part of terminfo's smkx): the VT100's strings
 // for its digits and signs, SS3 followed by one letter each. st and rxvt-unicode send the
@@ -60,6 +63,8 @@ void AddTerminfoKeys(KeySequenceTable& table) {
 }  // namespace
 
 KeySequenceTable XtermKeySequences() {
+  // Two key strings a row.
+  // clang-format off
   KeySequenceTable table = {
       {"\x1b[A", key::kUp},          {"\x1bOA", key::kUp},
       {"\x1b[B", key::kDown},        {"\x1bOB", key::kDown},
@@ -89,6 +94,7 @@ KeySequenceTable XtermKeySequences() {
       {"\x1b[P", key::kDelete},     {"\x1b[4h", key::kInsert},
       {"\x1b[J", key::kCtrlEnd},
   };
+  // clang-format on
   AddKeypadKeys(table);
   return table;
 }

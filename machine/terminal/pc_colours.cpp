@@ -46,10 +46,14 @@ short BasicColour(int pcColour, bool brightAvailable) {
 
 int ColourOf(int pcColour, ColourDepth depth) {
   switch (depth) {
-    case ColourDepth::kDirect: return int(PcRgb(pcColour));
-    case ColourDepth::k256: return Nearest256(PcRgb(pcColour));
-    case ColourDepth::kNone: return -1;
-    default: return BasicColour(pcColour, depth == ColourDepth::kSixteen);
+    case ColourDepth::kDirect:
+      return int(PcRgb(pcColour));
+    case ColourDepth::k256:
+      return Nearest256(PcRgb(pcColour));
+    case ColourDepth::kNone:
+      return -1;
+    default:
+      return BasicColour(pcColour, depth == ColourDepth::kSixteen);
   }
 }
 
@@ -62,8 +66,7 @@ int Nearest256(std::uint32_t rgb) {
   const int green = NearestLevel(Channel(rgb, 8));
   const int blue = NearestLevel(Channel(rgb, 0));
   int best = kCubeFirst + 36 * red + 6 * green + blue;
-  int bestDistance =
-      SquaredDistance(rgb, kCubeLevels[red], kCubeLevels[green], kCubeLevels[blue]);
+  int bestDistance = SquaredDistance(rgb, kCubeLevels[red], kCubeLevels[green], kCubeLevels[blue]);
   for (int grey = 0; grey < kGreys; ++grey) {
     const int value = 8 + 10 * grey;
     if (int distance = SquaredDistance(rgb, value, value, value); distance < bestDistance) {

@@ -65,8 +65,8 @@ const std::string& ScreenOutput::attributeSequence(std::uint8_t attribute) {
   if (depth_ == ColourDepth::kDirect) {
     sequence += DirectColour(38, colours.foreground) + DirectColour(48, colours.background);
   } else if (depth_ != ColourDepth::kNone) {
-    sequence += TerminfoString("setaf", colours.foreground) +
-                TerminfoString("setab", colours.background);
+    sequence +=
+        TerminfoString("setaf", colours.foreground) + TerminfoString("setab", colours.background);
   }
   kept = std::move(sequence);
   return *kept;

@@ -18,10 +18,10 @@ namespace {
 // The signals whose default action ends the process and after which it can go on running
 // until its next poll (the real-time signals are added at run time).
 constexpr std::initializer_list<int> kStopSignals = {
-    SIGHUP, SIGINT,    SIGQUIT, SIGTERM, SIGUSR1,   SIGUSR2, SIGALRM,
-    SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSTKFLT, SIGXCPU};
+    SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGUSR1,   SIGUSR2, SIGALRM,
+    SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT, SIGXCPU};
 constexpr std::initializer_list<int> kIgnoredSignals = {SIGPIPE, SIGXFSZ};
-constexpr std::initializer_list<int> kFaultSignals = {SIGSEGV, SIGBUS,  SIGILL, SIGFPE,
+constexpr std::initializer_list<int> kFaultSignals = {SIGSEGV, SIGBUS, SIGILL, SIGFPE,
                                                       SIGABRT, SIGSYS, SIGTRAP};
 
 std::atomic<int> stopSignals{0};

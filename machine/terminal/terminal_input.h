@@ -40,9 +40,7 @@ class TerminalInput : public InputSource {
   void lookAgain() override { nextRead_ = {}; }
   void idle(std::chrono::microseconds limit) override;
   bool holding() const override { return decoder_.holding(); }
-  bool exhausted() const override {
-    return ended_ && !decoder_.holding() && keptKeys_.empty();
-  }
+  bool exhausted() const override { return ended_ && !decoder_.holding() && keptKeys_.empty(); }
   bool mousePresent() const override { return mousePresent_; }
   // The cursor shape the terminal reported, if it did.
   std::optional<int> reportedCursorShape() const { return decoder_.reportedCursorShape(); }

@@ -41,8 +41,7 @@ struct TerminalMachine::Parts {
   Keyboard keyboard{input, kPollStride};
   MonotonicClock clock{session.clockHook()};
   AlsaSpeaker speaker;
-  UnperceivedClock machineClock{clock,
-                                [this] { return session.drawsScreen() || speaker.heard(); },
+  UnperceivedClock machineClock{clock, [this] { return session.drawsScreen() || speaker.heard(); },
                                 [this] { session.clockHook().beforeWait(); }};
   StdoutConsole console;
   Machine machine{video, keyboard, machineClock, speaker, console};

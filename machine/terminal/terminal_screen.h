@@ -82,17 +82,17 @@ class TerminalScreen {
   int rows_ = 0;
   int columns_ = 0;
   bool lastCellScrolls_ = false;  // writing the last cell of the last row scrolls
-  std::string entering_;  // alternate screen, cursor hidden
-  std::string leaving_;   // attributes and cursor back, alternate screen left or cleared
-  std::string blockShape_;  // empty when shapes cannot be set
-  std::string userShape_;   // what gives the user's shape back, once the block was shown
+  std::string entering_;          // alternate screen, cursor hidden
+  std::string leaving_;           // attributes and cursor back, alternate screen left or cleared
+  std::string blockShape_;        // empty when shapes cannot be set
+  std::string userShape_;         // what gives the user's shape back, once the block was shown
   std::optional<UndoStep> shapeUndo_;
   bool shapeUndoGiven_ = false;
   std::array<Cell, VideoMemory::kColumns * VideoMemory::kRows> shown_{};
   bool allShown_ = false;
   bool messageShown_ = false;
   bool suspended_ = true;
-  int cursorPlace_ = -1;  // the cell the cursor was shown on, -1 when hidden
+  int cursorPlace_ = -1;                  // the cell the cursor was shown on, -1 when hidden
   std::optional<CursorLook> cursorLook_;  // empty when the terminal's cursor is not known
 };
 

@@ -29,9 +29,9 @@
 #include <string>
 #include <utility>
 
-#include "machine/terminal/terminal_screen.h"
 #include "machine/terminal/poll_hook.h"
 #include "machine/terminal/signal_latch.h"
+#include "machine/terminal/terminal_screen.h"
 #include "machine/terminal/terminal_undo.h"
 #include "machine/video_memory.h"
 
@@ -63,7 +63,8 @@ class TerminalSession {
  private:
   class Hook : public PollHook {
    public:
-    Hook(TerminalSession& session, bool startsAtOnce) : session_(session), startsAtOnce_(startsAtOnce) {}
+    Hook(TerminalSession& session, bool startsAtOnce)
+        : session_(session), startsAtOnce_(startsAtOnce) {}
     void onPoll() override { session_.tend(startsAtOnce_, false); }
     void beforeWait() override { session_.tend(startsAtOnce_, true); }
     bool keysWait() const override {

@@ -18,9 +18,9 @@ TEST(Cp437, MapsFramesShadesAndTheEndsOfTheTable) {
     char32_t unicode;
   };
   for (Case c : {Case{0xC9, U'╔'}, {0xCD, U'═'}, {0xBB, U'╗'}, {0xBA, U'║'}, {0xC8, U'╚'},
-                 {0xBC, U'╝'}, {0xDA, U'┌'}, {0xC4, U'─'}, {0xBF, U'┐'}, {0xB3, U'│'},
-                 {0xC0, U'└'}, {0xD9, U'┘'}, {0xB1, U'▒'}, {0x80, U'Ç'}, {0xFF, 0xA0},
-                 {0xFE, U'■'}, {0x01, U'☺'}, {0x7F, U'⌂'}, {'A', U'A'}, {' ', U' '}}) {
+                 {0xBC, U'╝'},     {0xDA, U'┌'}, {0xC4, U'─'}, {0xBF, U'┐'}, {0xB3, U'│'},
+                 {0xC0, U'└'},     {0xD9, U'┘'}, {0xB1, U'▒'}, {0x80, U'Ç'}, {0xFF, 0xA0},
+                 {0xFE, U'■'},     {0x01, U'☺'}, {0x7F, U'⌂'}, {'A', U'A'},  {' ', U' '}}) {
     EXPECT_EQ(Cp437ToUnicode(c.code), c.unicode) << int(c.code);
     EXPECT_EQ(UnicodeToCp437(c.unicode), c.code) << int(c.code);
   }
@@ -44,7 +44,7 @@ TEST(Keyboard, ScriptedKeysArriveAtTheirPollAndKeepTheirOrder) {
 TEST(SignalSchedule, RaisesTheSignalOnceAtTheScheduledPollOrWait) {
   MemoryMachine m;
   m.signals.raiseAt(3, 15);
-  m.machine.keyboard.keyWaiting();  // 1
+  m.machine.keyboard.keyWaiting();       // 1
   m.machine.clock.sleepUntilNextTick();  // 2
   try {
     m.machine.keyboard.keyWaiting();  // 3
@@ -104,7 +104,7 @@ TEST(Keyboard, QuietPollsAreThoseThatCannotSeeAKeyAndSkippingThemKeepsTheSchedul
   EXPECT_EQ(keyboard.quietPolls(), 3u);
   keyboard.skipQuietPolls(3);
   EXPECT_EQ(keyboard.quietPolls(), 0u);
-  EXPECT_TRUE(keyboard.keyWaiting());  // poll 2, as after three real quiet polls
+  EXPECT_TRUE(keyboard.keyWaiting());    // poll 2, as after three real quiet polls
   EXPECT_EQ(keyboard.quietPolls(), 0u);  // a waiting key is never skipped
   EXPECT_EQ(keyboard.takeKey(), CharKey('x'));
   EXPECT_EQ(keyboard.quietPolls(), 0u);
@@ -231,8 +231,8 @@ TEST(UnfinishedFile, ANameThatNoLongerDenotesTheMarkedFileIsLeftAlone) {
   const std::string name = (directory / "unfinished-name.voc").string();
   const std::string moved = (directory / "unfinished-moved.voc").string();
   const std::string other = (directory / "unfinished-other.txt").string();
-  using Replace = void (*)(const std::string& name, const std::string& moved,
-                           const std::string& other);
+  using Replace =
+      void (*)(const std::string& name, const std::string& moved, const std::string& other);
   const Replace replacements[] = {
       [](const std::string& n, const std::string&, const std::string& o) {
         std::filesystem::remove(n);

@@ -27,8 +27,7 @@ void PrepareFieldText(std::string& buffer, std::uint16_t options) {
 }
 
 FieldEditor::FieldEditor(std::string& text, const FieldRules& rules, std::string& cutText)
-    : text_(text), rules_(rules), cutText_(cutText),
-      insert_(has(field_option::kStartInInsert)) {}
+    : text_(text), rules_(rules), cutText_(cutText), insert_(has(field_option::kStartInInsert)) {}
 
 const FieldEditor::Binding* FieldEditor::findBinding(int key) {
   using namespace machine::key;

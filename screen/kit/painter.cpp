@@ -28,8 +28,7 @@ void Painter::text(int column, int row, std::string_view text, std::uint8_t attr
 
 void Painter::border(const Rect& outline, const BorderGlyphs& glyphs, std::uint8_t attribute) {
   fill({outline.left, outline.top, outline.right, outline.top}, glyphs.horizontal, attribute);
-  fill({outline.left, outline.bottom, outline.right, outline.bottom}, glyphs.horizontal,
-       attribute);
+  fill({outline.left, outline.bottom, outline.right, outline.bottom}, glyphs.horizontal, attribute);
   fill({outline.left, outline.top, outline.left, outline.bottom}, glyphs.vertical, attribute);
   fill({outline.right, outline.top, outline.right, outline.bottom}, glyphs.vertical, attribute);
   put(outline.left, outline.top, glyphs.topLeft, attribute);

@@ -31,9 +31,8 @@ std::int16_t WindowKit::BeginForm(std::int16_t window, std::int16_t fieldCount,
   return kOk;
 }
 
-void WindowKit::DefineTextField(std::int16_t field, const FieldPrompt& prompt,
-                                std::string& buffer, const FieldRules& rules,
-                                const FieldBox& box) {
+void WindowKit::DefineTextField(std::int16_t field, const FieldPrompt& prompt, std::string& buffer,
+                                const FieldRules& rules, const FieldBox& box) {
   Window* window = formWindow();
   if (!window || field < 1 || field > form_->count()) return;
   if (field == form_->current) form_->editor.reset();  // it may edit the old buffer

@@ -22,16 +22,15 @@ LineResult WindowKit::InputLine(std::int16_t window, std::string& buffer, const 
   const Window* open = openWindow(window);
   if (!open) return {.status = refusalOf(window), .cursor = cursorPosition};
   PrepareFieldText(buffer, rules.options);
-  const FieldPlace place = PlaceInInterior(open->interior(), open->cursorColumn,
-                                           open->cursorRow, ShownCells(rules, buffer));
+  const FieldPlace place = PlaceInInterior(open->interior(), open->cursorColumn, open->cursorRow,
+                                           ShownCells(rules, buffer));
   FieldEditor editor(buffer, rules, cutText_);
   editor.placeCursor(cursorPosition);
   return editLine(editor, place, *open);
 }
 
 // Feeds mouse reports and keys to the editor until one ends the line.
-LineResult WindowKit::editLine(FieldEditor& editor, const FieldPlace& place,
-                               const Window& window) {
+LineResult WindowKit::editLine(FieldEditor& editor, const FieldPlace& place, const Window& window) {
   Painter painter(machine_.video, window.interior());
   auto show = [&] {
     DrawField(painter, place, editor, window.textAttribute);

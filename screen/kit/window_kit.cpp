@@ -59,8 +59,12 @@ std::int16_t WindowKit::OpenWindow(std::int16_t left, std::int16_t top, std::int
   const std::int16_t number = claimNumber(window);
   if (number < 0) return number;
   if (!FitsScreen(left, top, right, bottom)) return kOffTheScreen;
-  const Window opened{{left - 1, top - 1, right - 1, bottom - 1}, std::uint8_t(borderCode),
-                      std::uint8_t(attribute), 0, 0, &saveArea};
+  const Window opened{{left - 1, top - 1, right - 1, bottom - 1},
+                      std::uint8_t(borderCode),
+                      std::uint8_t(attribute),
+                      0,
+                      0,
+                      &saveArea};
   SaveCoveredCells(machine_.video, opened, saveArea);
   if (opened.opensAnimated()) playOpening(opened);
   drawWindow(opened, title);

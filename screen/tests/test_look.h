@@ -11,7 +11,9 @@ inline constexpr Label kTestLabels[] = {kTestProgressLabel};
 
 inline constexpr ToolLook kTestLook{
     .title = "Test Tool V. 9",
-    .layout = {.main = {8, 8, 58, 21}, .titleBox = {4, 4, 33, 8}, .labels = kTestLabels,
+    .layout = {.main = {8, 8, 58, 21},
+               .titleBox = {4, 4, 33, 8},
+               .labels = kTestLabels,
                .deletedColumn = 30},
     .keepPrompt = {"Keep {}? (Y/N)   ", "{} Deleted."},
 };

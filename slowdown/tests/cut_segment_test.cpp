@@ -41,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The rise 120, 125, 130, 135: forward lands on the 130, backward on the 125.
         CutCase{"ForwardRiseStartsOnThe130", {100, 100, 110, 120, 125, 130, 135, 140}, 1, 2, 6},
         CutCase{"BackwardRiseStartsOnThe125", {100, 120, 125, 130, 135, 140, 150}, 1, 5, 3},
-        CutCase{"ForwardRiseFromLaterStart", {255, 255, 255, 100, 110, 120, 125, 130, 135}, 4, 1, 8},
+        CutCase{
+            "ForwardRiseFromLaterStart", {255, 255, 255, 100, 110, 120, 125, 130, 135}, 4, 1, 8},
         CutCase{"BackwardRiseFromLaterStart", {0, 0, 0, 100, 120, 125, 130, 135, 140}, 4, 5, 6},
         // 128 is "128 or above" forward, "128 or below" backward, and a probe on 128 goes forward.
         CutCase{"ForwardTakesExactly128", {100, 90, 100, 128, 200}, 1, 1, 4},
@@ -72,8 +73,9 @@ TEST(CutSegmentLongStretch, CutsAtTheRiseAfterAnyLength) {
 
 // 15625 gives 437.5 (up to the even 438), 15875 gives 444.5 (down to the even 444).
 TEST(NominalLength, IsTwentyEightMillisecondsRoundedHalfToEven) {
-  const std::pair<std::int32_t, int> rates[] = {{3906, 109},  {8000, 224},  {10000, 280}, {11111, 311},
-                                                {15625, 438}, {22222, 622}, {32258, 903}, {15875, 444}};
+  const std::pair<std::int32_t, int> rates[] = {{3906, 109},  {8000, 224},  {10000, 280},
+                                                {11111, 311}, {15625, 438}, {22222, 622},
+                                                {32258, 903}, {15875, 444}};
   for (auto [rate, length] : rates) EXPECT_EQ(NominalLength(rate), length) << rate;
 }
 

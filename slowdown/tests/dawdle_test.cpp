@@ -7,25 +7,25 @@
 #include <map>
 #include <optional>
 
+#include "frame/block_layout.h"
 #include "machine/memory/memory_machine.h"
+#include "screen/file_name_form.h"
+#include "screen/tests/screen_test_support.h"
+#include "slowdown/dawdle_layout.h"
 #include "slowdown/tests/reference_chunk_loop.h"
 #include "slowdown/time_stretch.h"
-#include "screen/file_name_form.h"
-#include "slowdown/dawdle_layout.h"
-#include "frame/block_layout.h"
 #include "tests/support/long_target_model.h"
 #include "tests/support/ordinary_user.h"
-#include "screen/tests/screen_test_support.h"
 #include "tests/support/tool_fixture.h"
 
 namespace slowdown {
 namespace {
 
+using frame::Arguments;
 using machine::CharKey;
 using machine::MemoryMachine;
 using machine::key::kEnter;
 using machine::key::kEscape;
-using frame::Arguments;
 using screen::ValuePlace;
 using tool_test::Bytes;
 using tool_test::InteriorRow;
@@ -43,9 +43,7 @@ constexpr int kBytesReadRow = kBytesReadLabel.place.row;
 constexpr int kLastRow = screen::LastInteriorRow(kDawdleLayout);
 
 // A row of the main window as it stands.
-std::string ShownRow(const MemoryMachine& m, int row) {
-  return InteriorRow(m, kDawdleLayout, row);
-}
+std::string ShownRow(const MemoryMachine& m, int row) { return InteriorRow(m, kDawdleLayout, row); }
 
 // `width` cells of the bytes read as the main window shows them; empty while the label is
 // not drawn yet.
@@ -58,9 +56,7 @@ std::string ShownBytesRead(const MemoryMachine& m, std::size_t width) {
 
 class DawdleRun : public tool_test::InTemporaryDirectory {
  protected:
-  app::ToolResult run(const frame::Arguments& arguments) {
-    return RunDawdle(m.machine, arguments);
-  }
+  app::ToolResult run(const frame::Arguments& arguments) { return RunDawdle(m.machine, arguments); }
   // Every distinct text a row of the main window showed while the tool polled the keyboard.
   std::vector<std::string>& watchRow(int row) {
     m.input.onPoll = [this, row] {
@@ -96,8 +92,8 @@ TEST_F(DawdleRun, AQuestionMarkPrintsTheUsageAndEndsWithTheTuneAndNoWindow) {
   m.fillScreenWithPattern();
   std::string before = m.screenText();
   app::ToolResult result = run({"a?.voc"});
-  EXPECT_EQ(m.console.lines, (std::vector<std::string>{
-                                 "Usage: DAWDLE [SourceFile.VOC ] [TargetFile.VOC]", "", ""}));
+  EXPECT_EQ(m.console.lines,
+            (std::vector<std::string>{"Usage: DAWDLE [SourceFile.VOC ] [TargetFile.VOC]", "", ""}));
   EXPECT_EQ(m.speaker.notes(), tool_test::kClosingTune);
   EXPECT_EQ(m.screenText(), before);
   EXPECT_EQ(result.exitStatus, 0);
@@ -143,8 +139,9 @@ TEST_F(DawdleRun, AFinishedRunWritesHeaderStretchedDataTerminatorAndTheLength) {
 Bytes SoundData(const Bytes& target) { return Bytes(target.begin() + 32, target.end() - 1); }
 
 // What the reference chunk loop writes for the sound at the time constant's sample rate.
-Bytes Reference(const Bytes& sound, std::uint8_t timeConstant,
-               const std::function<bool()>& stop = [] { return false; }) {
+Bytes Reference(
+    const Bytes& sound, std::uint8_t timeConstant,
+    const std::function<bool()>& stop = [] { return false; }) {
   int sampleRate = int(1000000.0 / (256 - timeConstant) + 0.5);
   return testing::ReferenceChunkLoopOutput(sound, NominalLength(sampleRate), stop);
 }
@@ -174,8 +171,10 @@ TEST_F(DawdleRun, TheLastChunkHoldsWhatRemainsAndBytesReadEndsAtTheFileLength) {
     std::size_t soundBytes;
     std::vector<std::string> bytesRead;
   };
-  for (const Case& c : {Case{10240, {" 10272"}}, {10241, {" 10272", " 10273"}},
-                        {0, {" 32"}}, {20480, {" 10272", " 20512"}}}) {
+  for (const Case& c : {Case{10240, {" 10272"}},
+                        {10241, {" 10272", " 10273"}},
+                        {0, {" 32"}},
+                        {20480, {" 10272", " 20512"}}}) {
     MemoryMachine local;
     Bytes sound = Wave(c.soundBytes);
     WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), sound));
@@ -197,8 +196,8 @@ TEST_F(DawdleRun, AWriteThatFailsStopsTheRunAndLeavesNoTarget) {
     rlim_t limit;
   };
   // Speech, the first copy of a long silence, and its second copy read back from the target.
-  for (const Case& c : {Case{Wave(200000), 100000}, {Bytes(300000, 127), 100000},
-                        {Bytes(300000, 127), 400000}}) {
+  for (const Case& c :
+       {Case{Wave(200000), 100000}, {Bytes(300000, 127), 100000}, {Bytes(300000, 127), 400000}}) {
     WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc11111), c.sound));
     MemoryMachine local;
     std::string shown;
@@ -344,8 +343,8 @@ class LongDawdleTarget : public DawdleRun {
     EXPECT_TRUE(ReadFile("OUT.VOC") == tool_test::LongTargetModel(header, output));
   }
   // About 16.6 MB of output before the long segment, just short of the first block's end.
-  const Bytes sound = tool_test::Concat(tool_test::Concat(Wave(9900000), Bytes(400000, 127)),
-                                        Wave(30000));
+  const Bytes sound =
+      tool_test::Concat(tool_test::Concat(Wave(9900000), Bytes(400000, 127)), Wave(30000));
   const Bytes header = VocHeaderBytes(kTc11111);
 };
 
@@ -503,8 +502,8 @@ TEST_F(DawdleRun, NamesAsTheShellPassesThemReachTheirFilesWhole) {
   const std::string here = directory.root();
   struct Case {
     Arguments arguments;
-    std::string source;    // as it is spelled on disk
-    std::string target;    // as it is spelled on disk afterwards
+    std::string source;     // as it is spelled on disk
+    std::string target;     // as it is spelled on disk afterwards
     std::string bystander;  // a file whose name is close to the target's, left as it was
   };
   std::filesystem::create_directory("recordings");
@@ -514,7 +513,9 @@ TEST_F(DawdleRun, NamesAsTheShellPassesThemReachTheirFilesWhole) {
            {{"song.voc", "keep.voc"}, "song.voc", "keep.voc", ""},
            {{"song.voc", thirtyAs + ".VOC"}, "song.voc", thirtyAs + ".VOC", thirtyAs},
            {{"recordings/interview-2024-part1.voc", "recordings/interview-2024-part1-slow.voc"},
-            "recordings/interview-2024-part1.voc", "recordings/INTERVIEW-2024-PART1-SLOW.VOC", ""},
+            "recordings/interview-2024-part1.voc",
+            "recordings/INTERVIEW-2024-PART1-SLOW.VOC",
+            ""},
            {{"--", "-my.voc", "-out.voc"}, "-my.voc", "-OUT.VOC", ""},
            {{"-x", "song.voc", "--quiet", "switched.voc"}, "song.voc", "SWITCHED.VOC", ""},
        }) {
@@ -535,8 +536,8 @@ TEST_F(DawdleRun, NamesAsTheShellPassesThemReachTheirFilesWhole) {
   EXPECT_EQ(ReadFile("keep.voc"), Bytes({1, 2, 3}));
   // No file came about under a name the tool made up, such as KEEP.VOC beside keep.voc.
   EXPECT_EQ(tool_test::Listing(directory.root()),
-            (std::vector<std::string>{"-my.voc", thirtyAs, "EXPECTED.VOC", "SONG.VOC",
-                                      "keep.voc", "my song.voc", "recordings", "song.voc"}));
+            (std::vector<std::string>{"-my.voc", thirtyAs, "EXPECTED.VOC", "SONG.VOC", "keep.voc",
+                                      "my song.voc", "recordings", "song.voc"}));
 }
 
 // Names typed into the form: a path longer than the field, which scrolls to show the end of
@@ -589,7 +590,8 @@ TEST_F(DawdleRun, ANameTheScreenCannotShowIsUsedAsGivenUntilItsFieldIsEdited) {
   };
   for (const Case& c : std::vector<Case>{
            {{kEnter}, 0, ""},
-           {{machine::key::kHome, machine::key::kDelete, kEnter}, 4,
+           {{machine::key::kHome, machine::key::kDelete, kEnter},
+            4,
             "the input ended while a key was awaited; the source ?.VOC does not exist"}}) {
     MemoryMachine local;
     local.input.addKeys(c.keys);

@@ -16,8 +16,8 @@ TEST(RecentOutput, HoldsExactlyTheLastBytesOfTheOutputAcrossTheRingAndCutsBack) 
   std::mt19937 random(5);
   std::vector<std::uint8_t> output;
   RecentOutput recent;
-  for (std::size_t pieceSize : {std::size_t(1000), std::size_t(kKept / 3), std::size_t(kKept + 7),
-                                std::size_t(1)}) {
+  for (std::size_t pieceSize :
+       {std::size_t(1000), std::size_t(kKept / 3), std::size_t(kKept + 7), std::size_t(1)}) {
     for (int piece = 0; piece < 4; ++piece) {
       std::vector<std::uint8_t> bytes(pieceSize);
       for (std::uint8_t& byte : bytes) byte = std::uint8_t(random());

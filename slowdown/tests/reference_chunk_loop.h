@@ -19,7 +19,7 @@ using Bytes = std::vector<std::uint8_t>;
 // The stretched sound data the loop writes for `sound`; `stopRequested` is asked before
 // every cut, and a stop keeps what was written.
 inline Bytes ReferenceChunkLoopOutput(const Bytes& sound, std::int64_t nominalLength,
-                                const std::function<bool()>& stopRequested) {
+                                      const std::function<bool()>& stopRequested) {
   constexpr std::int64_t kChunkSize = 10240;
   Bytes output, input, stretched;
   std::int64_t bytesRead = 0, chunkSize = kChunkSize, segmentStart = 1, probeLength = 0;
@@ -54,8 +54,9 @@ inline Bytes ReferenceChunkLoopOutput(const Bytes& sound, std::int64_t nominalLe
       continue;
     }
     std::int64_t next = cut.runOff ? n() + 1 : std::int64_t(cut.nextStart);
-    StretchSegment(std::span(input).subspan(std::size_t(segmentStart - 1), std::size_t(next - segmentStart)),
-                   stretched);
+    StretchSegment(
+        std::span(input).subspan(std::size_t(segmentStart - 1), std::size_t(next - segmentStart)),
+        stretched);
     output.insert(output.end(), stretched.begin(), stretched.end());
     segmentStart = next;
     if (sourceExhausted && segmentStart > n()) continue;

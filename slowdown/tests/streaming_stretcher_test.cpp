@@ -92,7 +92,8 @@ Bytes Patchy(unsigned seed, std::size_t length, std::size_t longestQuiet = 3 * k
     for (std::size_t i = quietLength(random); i > 0; --i) {
       sound.push_back(std::uint8_t(silence ? 127 : quiet(random)));
     }
-    for (std::size_t i = burstLength(random); i > 0; --i) sound.push_back(std::uint8_t(any(random)));
+    for (std::size_t i = burstLength(random); i > 0; --i)
+      sound.push_back(std::uint8_t(any(random)));
   }
   sound.resize(length);
   return sound;
@@ -138,8 +139,8 @@ std::vector<Source> Sources() {
   return {
       {"speech", speech},
       {"random bytes", RandomBytes(3, 45000)},
-      {"silence over many chunks", Joined({tool_test::Wave(3000), Repeated(100000, 127),
-                                           tool_test::Wave(3000), {0}})},
+      {"silence over many chunks",
+       Joined({tool_test::Wave(3000), Repeated(100000, 127), tool_test::Wave(3000), {0}})},
       {"silence from the start", Joined({Repeated(25000, 127), tool_test::Wave(2000)})},
       {"silence up to the end", Joined({tool_test::Wave(2000), Repeated(50000, 127)})},
       {"silence only", Repeated(30000, 127)},
@@ -181,8 +182,10 @@ TEST(StreamingStretcher, AnySlicingOfTheSoundGivesTheReferenceLoopsOutput) {
 }
 
 TEST(StreamingStretcher, PiecesOfOneByteGiveTheReferenceLoopsOutput) {
-  for (const Bytes& sound : {Patchy(7, 40000), Joined({tool_test::Wave(kChunk), Repeated(kChunk, 127)})}) {
-    EXPECT_EQ(Stretch(sound, 311, {1, false}, Never()), ReferenceChunkLoopOutput(sound, 311, Never()));
+  for (const Bytes& sound :
+       {Patchy(7, 40000), Joined({tool_test::Wave(kChunk), Repeated(kChunk, 127)})}) {
+    EXPECT_EQ(Stretch(sound, 311, {1, false}, Never()),
+              ReferenceChunkLoopOutput(sound, 311, Never()));
   }
 }
 
@@ -204,7 +207,8 @@ TEST(StreamingStretcher, ManyRandomSourcesWithLongSilencesGiveTheReferenceLoopsO
 TEST(StreamingStretcher, AStopAtAnyCheckKeepsTheSegmentsTheReferenceLoopKeeps) {
   Bytes speech = samples::ReadSoundData(VOC_SAMPLES_DIR "/SPEECH.VOC");
   speech.resize(24000);
-  for (const Bytes& sound : {speech, Patchy(8, 150000), Patchy(9, 100000, 2000), Joined({tool_test::Wave(3000), Repeated(60000, 127)})}) {
+  for (const Bytes& sound : {speech, Patchy(8, 150000), Patchy(9, 100000, 2000),
+                             Joined({tool_test::Wave(3000), Repeated(60000, 127)})}) {
     StopAtCheck reference, streamed;
     Bytes whole = ReferenceChunkLoopOutput(sound, 311, reference.check());
     ASSERT_EQ(Stretch(sound, 311, {4000, true}, streamed.check()), whole);
@@ -212,7 +216,8 @@ TEST(StreamingStretcher, AStopAtAnyCheckKeepsTheSegmentsTheReferenceLoopKeeps) {
     for (std::int64_t k = 1; k <= reference.calls; ++k) {
       StopAtCheck oracleStop{k}, stop{k};
       Bytes kept = Stretch(sound, 311, {4000, true}, stop.check(), unsigned(k));
-      EXPECT_EQ(kept, ReferenceChunkLoopOutput(sound, 311, oracleStop.check())) << "stop at check " << k;
+      EXPECT_EQ(kept, ReferenceChunkLoopOutput(sound, 311, oracleStop.check()))
+          << "stop at check " << k;
       EXPECT_EQ(stop.calls, k);
     }
   }
@@ -240,7 +245,8 @@ TEST(StreamingStretcher, AStopInsideALongSegmentLeavesItsFirstPartBeyondTheCompl
   StopAtCheck stop{0};
   StreamingStretcher stretcher(311, sink, stop.check());
   std::span<const std::uint8_t> rest(sound);
-  for (int chunk = 0; chunk < 10; ++chunk, rest = rest.subspan(kChunk)) stretcher.feed(rest.first(kChunk));
+  for (int chunk = 0; chunk < 10; ++chunk, rest = rest.subspan(kChunk))
+    stretcher.feed(rest.first(kChunk));
   stop.stopAt = stop.calls + 1;
   EXPECT_EQ(stretcher.feed(rest.first(kChunk)), StretchState::kStopped);
   EXPECT_EQ(stretcher.finish(), StretchState::kStopped);

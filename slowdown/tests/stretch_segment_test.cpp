@@ -23,13 +23,15 @@ class StretchFixture : public testing::Test {
   int mixed(std::size_t k) const { return out_.at(segment_.size() - kRampLength + k - 1); }
 
   std::vector<std::uint8_t> segment_;
-  std::vector<std::uint8_t> out_ = std::vector<std::uint8_t>(1000, 77);  // replaced, not appended to
+  std::vector<std::uint8_t> out_ =
+      std::vector<std::uint8_t>(1000, 77);  // replaced, not appended to
 };
 
 TEST_F(StretchFixture, UpTo98SamplesIsTwoPlainCopies) {
   for (std::size_t length : {1u, 2u, 97u, 98u}) {
     segment_.clear();
-    for (std::size_t i = 0; i < length; ++i) segment_.push_back(static_cast<std::uint8_t>(i % 3 == 0 ? 0 : 250 - i));
+    for (std::size_t i = 0; i < length; ++i)
+      segment_.push_back(static_cast<std::uint8_t>(i % 3 == 0 ? 0 : 250 - i));
     stretch();
     std::vector<std::uint8_t> twice = segment_;
     twice.insert(twice.end(), segment_.begin(), segment_.end());
@@ -61,7 +63,8 @@ TEST_F(StretchFixture, HeadAndTailAreCopiedAroundTheRamp) {
 }
 
 TEST_F(StretchFixture, ConstantSegmentsKeepTheirValueExceptZeroInTheRamp) {
-  const std::pair<std::uint8_t, int> cases[] = {{0, 1}, {127, 127}, {128, 128}, {129, 129}, {255, 255}};
+  const std::pair<std::uint8_t, int> cases[] = {
+      {0, 1}, {127, 127}, {128, 128}, {129, 129}, {255, 255}};
   for (auto [value, inRamp] : cases) {
     makeSegment(300, value);
     stretch();
@@ -85,8 +88,12 @@ TEST_F(StretchFixture, FirstMixedSampleIsTheFadingOutSampleAloneRaisedToOne) {
 
 // The 98th mixed sample: W[S] x 0.01020449 and W[98] x 0.98979557, each rounded by itself.
 TEST_F(StretchFixture, LastMixedSampleWeighsTheSegmentEndAgainstW98) {
-  struct Case { std::uint8_t last, w98; int mixed; };
-  const Case cases[] = {{255, 255, 255}, {0, 0, 1}, {200, 100, 101}, {255, 0, 3}, {0, 255, 252}, {128, 128, 128}};
+  struct Case {
+    std::uint8_t last, w98;
+    int mixed;
+  };
+  const Case cases[] = {{255, 255, 255}, {0, 0, 1},     {200, 100, 101},
+                        {255, 0, 3},     {0, 255, 252}, {128, 128, 128}};
   for (const Case& c : cases) {
     makeSegment(250, 128);
     w(250) = c.last;
@@ -101,7 +108,10 @@ TEST_F(StretchFixture, LastMixedSampleWeighsTheSegmentEndAgainstW98) {
 // where the one-step factor would give 6. The fade-in factor 0.07142857 takes 21 to
 // 1.49999991, which gives 1, where the exact 7/98 would give 1.5 and so 2.
 TEST_F(StretchFixture, EighthMixedSampleFollowsTheSinglePrecisionWalk) {
-  struct Case { std::uint8_t fadingOut, fadingIn; int mixed; };
+  struct Case {
+    std::uint8_t fadingOut, fadingIn;
+    int mixed;
+  };
   const Case cases[] = {{7, 0, 7}, {10, 21, 10}};
   for (const Case& c : cases) {
     makeSegment(400, 128);
@@ -122,8 +132,8 @@ TEST_F(StretchFixture, LongSegmentIsStretchedWhole) {
   stretch();
   ASSERT_EQ(out_.size(), 79902u);
   EXPECT_EQ(out_.front(), 200);
-  EXPECT_EQ(out_[39901], 5);    // the head ends with W[S - 98]
-  EXPECT_EQ(out_[40000], 99);   // the tail starts with W[99]
+  EXPECT_EQ(out_[39901], 5);   // the head ends with W[S - 98]
+  EXPECT_EQ(out_[40000], 99);  // the tail starts with W[99]
   EXPECT_EQ(out_.back(), 60);
 }
 

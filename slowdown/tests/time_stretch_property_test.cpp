@@ -30,9 +30,11 @@ std::vector<std::uint8_t> ReferenceStretch(const std::vector<std::uint8_t>& w) {
   for (int k = 99; k <= 196; ++k) fadeArray[k] = w[k - 99];
   const float step = 100.0f / (98.0f * 100.0f);
   float factor = 1.0f;
-  for (int k = 1; k <= 98; ++k, factor = factor - step) fadeArray[k] = std::nearbyint(fadeArray[k] * double{factor});
+  for (int k = 1; k <= 98; ++k, factor = factor - step)
+    fadeArray[k] = std::nearbyint(fadeArray[k] * double{factor});
   factor = 0.0f;
-  for (int k = 99; k <= 196; ++k, factor = factor + step) fadeArray[k] = std::nearbyint(fadeArray[k] * double{factor});
+  for (int k = 99; k <= 196; ++k, factor = factor + step)
+    fadeArray[k] = std::nearbyint(fadeArray[k] * double{factor});
   for (int k = 1; k <= 98; ++k) {
     int v = fadeArray[k] + fadeArray[k + 98];
     out[s - 98 + k - 1] = static_cast<std::uint8_t>(v > 255 ? 255 : (v < 1 ? 1 : v));
@@ -43,7 +45,8 @@ std::vector<std::uint8_t> ReferenceStretch(const std::vector<std::uint8_t>& w) {
 
 // Cuts a whole buffer into segments the way a run does at the end of the data: the probe is
 // pulled back onto the last sample, and a run-off takes the rest of the buffer.
-std::vector<std::vector<std::uint8_t>> CutAll(const std::vector<std::uint8_t>& buffer, std::size_t nominal) {
+std::vector<std::vector<std::uint8_t>> CutAll(const std::vector<std::uint8_t>& buffer,
+                                              std::size_t nominal) {
   std::vector<std::vector<std::uint8_t>> segments;
   const std::size_t n = buffer.size();
   std::size_t start = 1;

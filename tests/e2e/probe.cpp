@@ -43,8 +43,9 @@ void DrawDoubleFrame(VideoMemory& video, int left, int top, int right, int botto
 
 void DrawScreen(machine::Machine& m) {
   VideoMemory& video = m.video;
-  Print(video, 0, 0, 0x07, "PROBE pid " + std::to_string(getpid()) +
-                               (m.keyboard.mousePresent() ? " mouse yes" : " mouse no"));
+  Print(video, 0, 0, 0x07,
+        "PROBE pid " + std::to_string(getpid()) +
+            (m.keyboard.mousePresent() ? " mouse yes" : " mouse no"));
   DrawDoubleFrame(video, 2, 2, 31, 8);
   Print(video, 4, 4, 0x1B, "Bright cyan on blue");
   Print(video, 4, 5, 0xB1, "Selected");

@@ -30,7 +30,7 @@ struct WholeRun {
 };
 
 inline app::ToolResult DawdleWithKeys(machine::MemoryMachine& m,
-                                         const std::vector<machine::KeyCode>& keys) {
+                                      const std::vector<machine::KeyCode>& keys) {
   for (machine::KeyCode key : keys) m.input.addKey(key, 3);  // a few chunks into the run
   return slowdown::RunDawdle(m.machine, {"song.voc", "out.voc"});
 }
@@ -51,11 +51,17 @@ inline std::vector<WholeRun> WholeRuns() {
       {"dawdle long segment", longSegment,
        [](machine::MemoryMachine& m) { return DawdleWithKeys(m, {}); }},
       {"dawdle stopped inside a long segment", longSegment,
-       [](machine::MemoryMachine& m) { return DawdleWithKeys(m, {kEscape, CharKey('y')}); }},
+       [](machine::MemoryMachine& m) {
+         return DawdleWithKeys(m, {kEscape, CharKey('y')});
+       }},
       {"dawdle stopped and kept", speech,
-       [](machine::MemoryMachine& m) { return DawdleWithKeys(m, {kEscape, CharKey('y')}); }},
+       [](machine::MemoryMachine& m) {
+         return DawdleWithKeys(m, {kEscape, CharKey('y')});
+       }},
       {"dawdle stopped and deleted", speech,
-       [](machine::MemoryMachine& m) { return DawdleWithKeys(m, {kEscape, CharKey('n')}); }},
+       [](machine::MemoryMachine& m) {
+         return DawdleWithKeys(m, {kEscape, CharKey('n')});
+       }},
       {"reprise", speech,
        [](machine::MemoryMachine& m) {
          m.input.addKeys({kEnter, kEnter});
@@ -110,7 +116,8 @@ class WholeRunFixture : public InTemporaryDirectory {
   // What a run without trouble ends with; it must keep its target or, stopped and answered
   // N, delete it.
   Ending cleanEnding(const WholeRun& scenario) {
-    Ending clean = runOnce(scenario, [](machine::MemoryMachine&) {}, [] {});
+    Ending clean = runOnce(
+        scenario, [](machine::MemoryMachine&) {}, [] {});
     EXPECT_TRUE(clean.exitStatus == 0 || clean.exitStatus == 1) << clean.reason;
     EXPECT_EQ(clean.target.has_value(), clean.exitStatus == 0);
     return clean;

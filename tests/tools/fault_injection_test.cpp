@@ -22,10 +22,12 @@ class DisturbedRuns : public tool_test::WholeRunFixture {
   // The file operations a run without trouble makes.
   std::uint64_t fileOperationsOf(const WholeRun& scenario) {
     std::uint64_t counted = 0;
-    runOnce(scenario, [](machine::MemoryMachine&) { frame::ScheduleFileFault(0, 0); }, [&] {
-      counted = frame::FileOperationsSoFar();
-      frame::ClearFileFault();
-    });
+    runOnce(
+        scenario, [](machine::MemoryMachine&) { frame::ScheduleFileFault(0, 0); },
+        [&] {
+          counted = frame::FileOperationsSoFar();
+          frame::ClearFileFault();
+        });
     return counted;
   }
 
@@ -79,14 +81,15 @@ TEST_F(DisturbedRuns, AStopSignalAtAnyPollOrWaitEndsTheRunWithItsStatusAndNoTarg
     Ending clean = cleanEnding(scenario);
     std::uint64_t occasions = 0;  // the polls and waits of the run, counted together
     machine::MemoryMachine* observed = nullptr;
-    runOnce(scenario, [&](machine::MemoryMachine& m) { observed = &m; },
-            [&] { occasions = observed->signals.passed(); });
+    runOnce(
+        scenario, [&](machine::MemoryMachine& m) { observed = &m; },
+        [&] { occasions = observed->signals.passed(); });
     ASSERT_GT(occasions, 10u) << scenario.name;
     for (std::uint64_t k : OccasionsTried(occasions, tool_test::kEveryOccasionUpTo)) {
       int signalNumber = kSignals[k % std::size(kSignals)];
       std::string context = std::string(scenario.name) + ", signal " +
-                            std::to_string(signalNumber) + " at poll or wait " +
-                            std::to_string(k) + " of " + std::to_string(occasions);
+                            std::to_string(signalNumber) + " at poll or wait " + std::to_string(k) +
+                            " of " + std::to_string(occasions);
       Ending ending = runOnce(
           scenario, [=](machine::MemoryMachine& m) { m.signals.raiseAt(k, signalNumber); }, [] {});
       expectSourceAndScreenKept(scenario, ending, context);

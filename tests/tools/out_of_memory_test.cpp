@@ -36,14 +36,16 @@ TEST_F(StarvedRuns, MemoryRunningOutAtAnyAllocationEndsWithAnInternalErrorAndNoT
     WholeRun scenario = EndingEscapesAsInternalError(original);
     Ending clean = cleanEnding(scenario);
     std::uint64_t count = 0;
-    runOnce(scenario, [](machine::MemoryMachine&) { failing_allocator::Arm(0); },
-            [&] { count = failing_allocator::Disarm(); });
+    runOnce(
+        scenario, [](machine::MemoryMachine&) { failing_allocator::Arm(0); },
+        [&] { count = failing_allocator::Disarm(); });
     ASSERT_GT(count, 10u) << scenario.name;
     for (std::uint64_t k : tool_test::OccasionsTried(count, tool_test::kEveryOccasionUpTo)) {
       std::string context = std::string(scenario.name) + ", allocation " + std::to_string(k) +
                             " of " + std::to_string(count);
-      Ending ending = runOnce(scenario, [=](machine::MemoryMachine&) { failing_allocator::Arm(k); },
-                              [] { failing_allocator::Disarm(); });
+      Ending ending = runOnce(
+          scenario, [=](machine::MemoryMachine&) { failing_allocator::Arm(k); },
+          [] { failing_allocator::Disarm(); });
       expectSourceAndScreenKept(scenario, ending, context);
       EXPECT_EQ(ending.exitStatus, app::kExitInternalError) << context << ": " << ending.reason;
       if (ending.target) {

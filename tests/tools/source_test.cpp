@@ -12,9 +12,9 @@
 #include <map>
 
 #include "delay/reprise.h"
+#include "delay/reprise_layout.h"
 #include "machine/memory/memory_machine.h"
 #include "slowdown/dawdle.h"
-#include "delay/reprise_layout.h"
 #include "slowdown/dawdle_layout.h"
 #include "tests/support/tool_fixture.h"
 
@@ -37,14 +37,18 @@ struct ToolRun {
 // DAWDLE needs no key when both names are given; REPRISE confirms both names, then takes a
 // delay of 250 ms and a mixture of 30.
 const ToolRun kTools[] = {
-    {"dawdle", [](MemoryMachine& m, const frame::Arguments& names) {
+    {"dawdle",
+     [](MemoryMachine& m, const frame::Arguments& names) {
        return slowdown::RunDawdle(m.machine, names);
-     }, slowdown::DawdleProfile().look.layout},
-    {"reprise", [](MemoryMachine& m, const frame::Arguments& names) {
+     },
+     slowdown::DawdleProfile().look.layout},
+    {"reprise",
+     [](MemoryMachine& m, const frame::Arguments& names) {
        m.input.addKeys({kEnter, kEnter});
        m.input.addText("250\r30\r");
        return delay::RunReprise(m.machine, names);
-     }, delay::RepriseProfile().look.layout},
+     },
+     delay::RepriseProfile().look.layout},
 };
 
 // The samples sox decodes from a recording.
@@ -143,7 +147,8 @@ TEST_F(Sources, ASourceAbove2GiBShowsItsWholeLengthAndIsRead) {
     const Case& c = cases[tool];
     bool stopped = false;
     m.input.onPoll = [&] {
-      if (stopped || InteriorRow(m, kTools[tool].layout, c.row).find(c.shown) == std::string::npos) {
+      if (stopped ||
+          InteriorRow(m, kTools[tool].layout, c.row).find(c.shown) == std::string::npos) {
         return;
       }
       m.input.addKey(machine::key::kEscape, m.input.polls() + c.pollsToEscape);
@@ -176,9 +181,9 @@ TEST_F(Sources, TheStatusLinesOfASourceWithContinuationBlocks) {
   auto last = [](const std::vector<std::string>& texts, std::size_t count) {
     return std::vector<std::string>(texts.end() - long(std::min(count, texts.size())), texts.end());
   };
-  EXPECT_EQ(last(RowTexts(again, kTools[0], slowdown::kBytesReadLabel.place.row, "song.voc"), 3),
-            (std::vector<std::string>{"Bytes Read:  10272", "Bytes Read:  20516",
-                                      "Bytes Read:  25036"}));
+  EXPECT_EQ(
+      last(RowTexts(again, kTools[0], slowdown::kBytesReadLabel.place.row, "song.voc"), 3),
+      (std::vector<std::string>{"Bytes Read:  10272", "Bytes Read:  20516", "Bytes Read:  25036"}));
   EXPECT_EQ(last(RowTexts(reprise, kTools[1], delay::kCompletedLabel.place.row, "song.voc"), 2),
             (std::vector<std::string>{"Completed:  32", "Completed:  19478"}));
 }
@@ -258,7 +263,8 @@ TEST_F(Sources, RefusalsFitOnTheLastRowWithTheExitHintBlanked) {
        std::string(16, ' ') + "S16.VOC is not 8-bit mono sound."},
       {"LONGPACKEDNAME.VOC", Concat(WithByte(header, 31, 1), sound),
        std::string(12, ' ') + "LONGPACKEDNAME.VOC is a PACKED file."},
-      {"A_VERY_LONG_NAME_OF_A_WAVE_FILE_RENAMED.VOC", {'R', 'I', 'F', 'F'},
+      {"A_VERY_LONG_NAME_OF_A_WAVE_FILE_RENAMED.VOC",
+       {'R', 'I', 'F', 'F'},
        "A_VERY_LONG_NAME...ILE_RENAMED.VOC is too short."},
       {"A_VERY_LONG_NAME_OF_A_WAVE_FILE_RENAMED.VOC", Concat(WithByte(header, 0, 'R'), sound),
        "A_VERY_LONG_N...E_RENAMED.VOC is not a VOC file."},

@@ -18,10 +18,15 @@ TEST(EscapedText, ShowsControlBytesEscapedAndKeepsPrintableText) {
       {"\x1b]2;PWNED\a\x1b[5m.voc", true, "\\e]2;PWNED\\x07\\e[5m.voc"},
       {"two\nlines\r\ttab\x7f", true, "two\\nlines\\r\\ttab\\x7F"},
       {std::string("nul\0byte", 8), true, "nul\\x00byte"},
-      {"caf\xc3\xa9 \xe2\x94\x80 \xf0\x9f\x8e\xb5", true, "caf\xc3\xa9 \xe2\x94\x80 \xf0\x9f\x8e\xb5"},
-      {"csi \xc2\x9b" "31m, nel \xc2\x85", true, "csi \\xC2\\x9B31m, nel \\xC2\\x85"},
+      {"caf\xc3\xa9 \xe2\x94\x80 \xf0\x9f\x8e\xb5", true,
+       "caf\xc3\xa9 \xe2\x94\x80 \xf0\x9f\x8e\xb5"},
+      {"csi \xc2\x9b"
+       "31m, nel \xc2\x85",
+       true, "csi \\xC2\\x9B31m, nel \\xC2\\x85"},
       {"lone \x9b, cut \xc3, bad \xff\xfe", true, "lone \\x9B, cut \\xC3, bad \\xFF\\xFE"},
-      {"latin \xe9, csi \x9b" "2J", false, "latin \xe9, csi \\x9B2J"},
+      {"latin \xe9, csi \x9b"
+       "2J",
+       false, "latin \xe9, csi \\x9B2J"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(EscapedText(c.text, c.utf8), c.shown) << c.shown;

@@ -54,50 +54,82 @@ const std::vector<KeyCase> kKeyCases = {
     {"enter from CR and LF", "\r\n", {key::kEnter, key::kEnter}},
     {"tab and backspace forms", "\t\x7f\b", {key::kTab, key::kBackspace, key::kBackspace}},
     {"shift tab", "\x1b[Z", {key::kShiftTab}},
-    {"arrows in cursor mode", "\x1b[A\x1b[B\x1b[D\x1b[C",
+    {"arrows in cursor mode",
+     "\x1b[A\x1b[B\x1b[D\x1b[C",
      {key::kUp, key::kDown, key::kLeft, key::kRight}},
-    {"arrows in application mode", "\x1bOA\x1bOB\x1bOD\x1bOC",
+    {"arrows in application mode",
+     "\x1bOA\x1bOB\x1bOD\x1bOC",
      {key::kUp, key::kDown, key::kLeft, key::kRight}},
-    {"home and end of xterm", "\x1b[H\x1b[F\x1bOH\x1bOF",
+    {"home and end of xterm",
+     "\x1b[H\x1b[F\x1bOH\x1bOF",
      {key::kHome, key::kEnd, key::kHome, key::kEnd}},
     {"home and end of tmux and screen", "\x1b[1~\x1b[4~", {key::kHome, key::kEnd}},
     {"home and end of rxvt", "\x1b[7~\x1b[8~", {key::kHome, key::kEnd}},
-    {"editing block", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~",
+    {"editing block",
+     "\x1b[2~\x1b[3~\x1b[5~\x1b[6~",
      {key::kInsert, key::kDelete, key::kPageUp, key::kPageDown}},
-    {"F1 to F4 of xterm", "\x1bOP\x1bOQ\x1bOR\x1bOS",
+    {"F1 to F4 of xterm",
+     "\x1bOP\x1bOQ\x1bOR\x1bOS",
      {key::Function(1), key::Function(2), key::Function(3), key::Function(4)}},
-    {"F1 to F4 of vt220", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~",
+    {"F1 to F4 of vt220",
+     "\x1b[11~\x1b[12~\x1b[13~\x1b[14~",
      {key::Function(1), key::Function(2), key::Function(3), key::Function(4)}},
-    {"F5 to F10", "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
+    {"F5 to F10",
+     "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
      {key::Function(5), key::Function(6), key::Function(7), key::Function(8), key::Function(9),
       key::Function(10)}},
     {"F1 and F5 of the Linux console", "\x1b[[A\x1b[[E", {key::Function(1), key::Function(5)}},
-    {"ctrl arrows and ctrl end of xterm", "\x1b[1;5D\x1b[1;5C\x1b[1;5F",
+    {"ctrl arrows and ctrl end of xterm",
+     "\x1b[1;5D\x1b[1;5C\x1b[1;5F",
      {key::kCtrlLeft, key::kCtrlRight, key::kCtrlEnd}},
-    {"ctrl arrows and ctrl end of rxvt", "\x1bOd\x1bOc\x1b[8^",
+    {"ctrl arrows and ctrl end of rxvt",
+     "\x1bOd\x1bOc\x1b[8^",
      {key::kCtrlLeft, key::kCtrlRight, key::kCtrlEnd}},
-    {"alt letters by keyboard row", "\x1bq\x1bP\x1b" "a\x1bL\x1bz\x1bM",
+    {"alt letters by keyboard row",
+     "\x1bq\x1bP\x1b"
+     "a\x1bL\x1bz\x1bM",
      {Alt(0x10), Alt(0x19), Alt(0x1E), Alt(0x26), Alt(0x2C), Alt(0x32)}},
     {"ESC before ESC", "\x1b\x1b[A", {key::kEscape, key::kUp}},
-    {"ESC before a digit", "\x1b" "5", {key::kEscape, CharKey('5')}},
-    {"ESC before Enter, Tab and ESC is the ESC key each time", "\x1b\r\x1b\n\x1b\t\x1b\x1b",
+    {"ESC before a digit",
+     "\x1b"
+     "5",
+     {key::kEscape, CharKey('5')}},
+    {"ESC before Enter, Tab and ESC is the ESC key each time",
+     "\x1b\r\x1b\n\x1b\t\x1b\x1b",
      {key::kEscape, key::kEnter, key::kEscape, key::kEnter, key::kEscape, key::kTab, key::kEscape,
       key::kEscape}},
-    {"unknown sequences are dropped", "\x1b[1;3P\x1b[99~\x1bOz" "a", {CharKey('a')}},
-    {"Del, Ins and ctrl end of st outside keypad mode", "\x1b[P\x1b[4h\x1b[J",
+    {"unknown sequences are dropped",
+     "\x1b[1;3P\x1b[99~\x1bOz"
+     "a",
+     {CharKey('a')}},
+    {"Del, Ins and ctrl end of st outside keypad mode",
+     "\x1b[P\x1b[4h\x1b[J",
      {key::kDelete, key::kInsert, key::kCtrlEnd}},
-    {"home, end, Ins and Del of st in keypad mode", "\x1b[1~\x1b[4~\x1b[2~\x1b[3~",
+    {"home, end, Ins and Del of st in keypad mode",
+     "\x1b[1~\x1b[4~\x1b[2~\x1b[3~",
      {key::kHome, key::kEnd, key::kInsert, key::kDelete}},
-    {"keypad digits and signs in application mode", "\x1bOp\x1bOq\x1bOy\x1bOn\x1bOk\x1bOm",
+    {"keypad digits and signs in application mode",
+     "\x1bOp\x1bOq\x1bOy\x1bOn\x1bOk\x1bOm",
      {CharKey('0'), CharKey('1'), CharKey('9'), CharKey('.'), CharKey('+'), CharKey('-')}},
-    {"keypad enter, star, slash and equals", "\x1bOM\x1bOj\x1bOo\x1bOX",
+    {"keypad enter, star, slash and equals",
+     "\x1bOM\x1bOj\x1bOo\x1bOX",
      {key::kEnter, CharKey('*'), CharKey('/'), CharKey('=')}},
     {"Alt+P is no device control string", "\x1bPx\x1bP", {Alt(0x19), CharKey('x'), Alt(0x19)}},
-    {"device control strings are dropped", "\x1bP1$r0m\x1b\\\x1bP0$r\x1b\\" "a", {CharKey('a')}},
-    {"UTF-8 characters become code page 437", "\xc3\xa9\xe2\x95\x94\xc2\xbd",
+    {"device control strings are dropped",
+     "\x1bP1$r0m\x1b\\\x1bP0$r\x1b\\"
+     "a",
+     {CharKey('a')}},
+    {"UTF-8 characters become code page 437",
+     "\xc3\xa9\xe2\x95\x94\xc2\xbd",
      {CharKey('\x82'), CharKey('\xc9'), CharKey('\xab')}},
-    {"characters outside code page 437 are dropped", "\xe2\x82\xac" "b", {CharKey('b')}},
-    {"a stray continuation byte is dropped", "\x80" "c", {CharKey('c')}},
+    {"characters outside code page 437 are dropped",
+     "\xe2\x82\xac"
+     "b",
+     {CharKey('b')}},
+    {"a stray continuation byte is dropped",
+     "\x80"
+     "c",
+     {CharKey('c')}},
     {"ctrl letters stay characters", "\x01\x1a", {CharKey('\x01'), CharKey('\x1a')}},
 };
 
@@ -116,7 +148,8 @@ struct MouseCase {
 };
 
 const std::vector<MouseCase> kMouseCases = {
-    {"SGR press, drag and release", "\x1b[<0;5;3M\x1b[<32;6;3M\x1b[<0;7;4m",
+    {"SGR press, drag and release",
+     "\x1b[<0;5;3M\x1b[<32;6;3M\x1b[<0;7;4m",
      {{4, 2, true}, {5, 2, true}, {6, 3, false}}},
     {"SGR with modifier bits", "\x1b[<16;10;20M", {{9, 19, true}}},
     {"SGR right button and wheel give nothing", "\x1b[<2;5;3M\x1b[<2;5;3m\x1b[<64;5;3M", {}},
@@ -165,8 +198,8 @@ TEST_F(DecoderFixture, HeldPrefixesResolveWhenTheWaitEnds) {
       {"\x1bO", {Alt(0x18)}},
       {"\x1b[", {key::kEscape, CharKey('[')}},
       {"\x1b[1;5", {key::kEscape, CharKey('['), CharKey('1'), CharKey(';'), CharKey('5')}},
-      {"\x1b[<0;5", {key::kEscape, CharKey('['), CharKey('<'), CharKey('0'), CharKey(';'),
-                     CharKey('5')}},
+      {"\x1b[<0;5",
+       {key::kEscape, CharKey('['), CharKey('<'), CharKey('0'), CharKey(';'), CharKey('5')}},
   };
   for (const Case& c : cases) {
     feed(c.bytes, 0ms);
@@ -246,10 +279,17 @@ TEST(KeyDecoderTable, TerminalSequencesComeFromTheEntryNamedByTerm) {
     std::vector<KeyCode> builtInOnly;
   };
   const std::vector<Case> cases = {
-      {"vt52", "\x1b" "A\x1bP", {key::kUp, key::Function(1)},
+      {"vt52",
+       "\x1b"
+       "A\x1bP",
+       {key::kUp, key::Function(1)},
        {ExtendedKey(0x1E), ExtendedKey(0x19)}},
       {"ansi", "\x1b[L", {key::kInsert}, {}},
-      {"no-such-terminal", "\x1b" "A", {ExtendedKey(0x1E)}, {ExtendedKey(0x1E)}},
+      {"no-such-terminal",
+       "\x1b"
+       "A",
+       {ExtendedKey(0x1E)},
+       {ExtendedKey(0x1E)}},
   };
   for (const Case& c : cases) {
     setenv("TERM", c.term, 1);
@@ -271,8 +311,8 @@ TEST(KeyDecoderTable, TerminalSequencesComeFromTheEntryNamedByTerm) {
 // rxvt-unicode, the VTE terminals, tmux and screen name (their strings in keypad transmit
 // mode), so the keys work whatever TERM says.
 TEST(KeyDecoderTable, TheBuiltInTableCoversTheKeyStringsOfCommonTerminals) {
-  for (const char* term : {"xterm-256color", "st-256color", "rxvt-unicode-256color",
-                           "vte-256color", "tmux-256color", "screen-256color"}) {
+  for (const char* term : {"xterm-256color", "st-256color", "rxvt-unicode-256color", "vte-256color",
+                           "tmux-256color", "screen-256color"}) {
     setenv("TERM", term, 1);
     const KeySequenceTable builtIn = XtermKeySequences();
     const KeySequenceTable withEntry = TerminalKeySequences();

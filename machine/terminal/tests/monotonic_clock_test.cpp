@@ -39,7 +39,8 @@ TEST(MonotonicClock, CountsAtTheBiosRate) {
   std::uint32_t first = clock.ticks();
   std::this_thread::sleep_for(600ms);
   std::uint32_t counted = clock.ticks() - first;
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   EXPECT_NEAR(counted, seconds * Clock::kTicksPerSecond, 1.0);
 }
 

@@ -28,10 +28,10 @@ TEST(PcColours, AttributesOnSixteenAndEightColourTerminals) {
       {0xB1, k16, {4, 14, false}},  // blue on bright cyan: bit 7 brightens the background
       {0x08, k16, {8, 0, false}},   // dark grey on black: the shadows
       {0x07, k16, {7, 0, false}},
-      {0x46, k16, {3, 1, false}},   // brown on red
-      {0x5E, k16, {11, 5, false}},  // yellow on magenta
-      {0x1F, k8, {7, 4, true}},     // eight colours: a bright foreground is bold
-      {0xB1, k8, {4, 6, false}},    // and a bright background loses its brightness
+      {0x46, k16, {3, 1, false}},                  // brown on red
+      {0x5E, k16, {11, 5, false}},                 // yellow on magenta
+      {0x1F, k8, {7, 4, true}},                    // eight colours: a bright foreground is bold
+      {0xB1, k8, {4, 6, false}},                   // and a bright background loses its brightness
       {0x1F, ColourDepth::kNone, {-1, -1, true}},  // no colours: only the bold
       {0x1B, ColourDepth::kNone, {-1, -1, true}},
       {0x17, ColourDepth::kNone, {-1, -1, false}},
@@ -49,9 +49,9 @@ TEST(PcColours, ThePcsOwnValuesWithMoreThanSixteenColours) {
     int nearest256;
   };
   const std::vector<Case> cases = {
-      {0, 0x000000, 16},  {1, 0x0000AA, 19},  {2, 0x00AA00, 34},  {3, 0x00AAAA, 37},
-      {4, 0xAA0000, 124}, {5, 0xAA00AA, 127}, {6, 0xAA5500, 130}, {7, 0xAAAAAA, 248},
-      {8, 0x555555, 240}, {9, 0x5555FF, 63},  {10, 0x55FF55, 83}, {11, 0x55FFFF, 87},
+      {0, 0x000000, 16},   {1, 0x0000AA, 19},   {2, 0x00AA00, 34},   {3, 0x00AAAA, 37},
+      {4, 0xAA0000, 124},  {5, 0xAA00AA, 127},  {6, 0xAA5500, 130},  {7, 0xAAAAAA, 248},
+      {8, 0x555555, 240},  {9, 0x5555FF, 63},   {10, 0x55FF55, 83},  {11, 0x55FFFF, 87},
       {12, 0xFF5555, 203}, {13, 0xFF55FF, 207}, {14, 0xFFFF55, 227}, {15, 0xFFFFFF, 231},
   };
   for (const Case& c : cases) {

@@ -19,7 +19,8 @@ constexpr std::int16_t kAmplitude = 1000;
 // Sign changes in samples [first, last), as a frequency.
 double FrequencyOf(const std::vector<std::int16_t>& samples, std::size_t first, std::size_t last) {
   int changes = 0;
-  for (std::size_t i = first + 1; i < last; ++i) changes += (samples[i] > 0) != (samples[i - 1] > 0);
+  for (std::size_t i = first + 1; i < last; ++i)
+    changes += (samples[i] > 0) != (samples[i - 1] > 0);
   return changes / 2.0 / (double(last - first) / kRate);
 }
 

@@ -63,8 +63,8 @@ class PipeInputFixture : public ::testing::Test {
 
 TEST_F(PipeInputFixture, ScriptUpToItsEndIsDecodedBeforeTheInputCountsAsExhausted) {
   write("\r25\x1b[A\x1b");
-  EXPECT_EQ(idleAndCollect(0us), (std::vector<KeyCode>{key::kEnter, CharKey('2'), CharKey('5'),
-                                                         key::kUp}));
+  EXPECT_EQ(idleAndCollect(0us),
+            (std::vector<KeyCode>{key::kEnter, CharKey('2'), CharKey('5'), key::kUp}));
   EXPECT_FALSE(input_->exhausted());
   closeWriter();
   EXPECT_EQ(idleAndCollect(0us), std::vector<KeyCode>{key::kEscape});
@@ -75,7 +75,10 @@ TEST_F(PipeInputFixture, ScriptUpToItsEndIsDecodedBeforeTheInputCountsAsExhauste
 TEST_F(PipeInputFixture, KeysTypedAheadAreAllKeptInOrder) {
   std::string typed;
   for (int i = 0; i < 20000; ++i) typed += char('a' + i % 26);
-  std::thread writer([&] { write(typed); closeWriter(); });
+  std::thread writer([&] {
+    write(typed);
+    closeWriter();
+  });
   std::vector<KeyCode> received;
   while (!input_->exhausted()) {
     auto keys = idleAndCollect(100ms);

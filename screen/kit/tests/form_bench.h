@@ -78,7 +78,7 @@ class FormBench {
   SaveArea save;
   std::int16_t window = 1;
   std::vector<std::string> buffers;  // never resized: the kit keeps pointers into it
-  FormResult result{.key = -1};       // what the last edit() handed back
+  FormResult result{.key = -1};      // what the last edit() handed back
 };
 
 }  // namespace screen::testing

@@ -28,8 +28,7 @@ TEST(Form, ADefinitionDrawsPromptBoxAndTextInTheirAttributes) {
   kit.SetWindowAttr(window, 0x1B);
   std::string kept = "ab  ", blanked = "xyz ";
   ASSERT_EQ(kit.BeginForm(window, 2, 1), 0);
-  kit.DefineTextField(1, {1, 1, "Name:", 0x1E}, kept, {.options = FormBench::kOptions},
-                      {1, 0x1C});
+  kit.DefineTextField(1, {1, 1, "Name:", 0x1E}, kept, {.options = FormBench::kOptions}, {1, 0x1C});
   kit.DefineTextField(2, {1, 4, "Other:", 0x1E}, blanked,
                       {.options = FormBench::kOptions & ~field_option::kKeepText}, {2, 0x1C});
   EXPECT_EQ(RowText(m, 2, 2, 16), "      ┌─────┐  ");
@@ -38,10 +37,10 @@ TEST(Form, ADefinitionDrawsPromptBoxAndTextInTheirAttributes) {
   EXPECT_EQ(RowText(m, 5, 2, 17), "       ╔═════╗  ");
   EXPECT_EQ(RowText(m, 6, 2, 17), " Other:║     ║  ");
   EXPECT_EQ(RowText(m, 7, 2, 17), "       ╚═════╝  ");
-  EXPECT_EQ(blanked, "    ");  // without the keep-text bit the buffer is cleared
-  EXPECT_EQ(CellAt(m, 3, 3).attribute, 0x1E);   // prompt
-  EXPECT_EQ(CellAt(m, 8, 3).attribute, 0x1C);   // box
-  EXPECT_EQ(CellAt(m, 9, 3).attribute, 0x1B);   // field text
+  EXPECT_EQ(blanked, "    ");                  // without the keep-text bit the buffer is cleared
+  EXPECT_EQ(CellAt(m, 3, 3).attribute, 0x1E);  // prompt
+  EXPECT_EQ(CellAt(m, 8, 3).attribute, 0x1C);  // box
+  EXPECT_EQ(CellAt(m, 9, 3).attribute, 0x1B);  // field text
   EXPECT_EQ(CellAt(m, 9, 3).character, 'a');
   EXPECT_FALSE(m.video.cursorVisible());
 }
@@ -65,11 +64,17 @@ TEST(Form, EditFormHandsBackTheKeyThatEndedTheEdit) {
     int result;
     int field;
   };
-  for (const Case& c : {Case{kEnter, result::kEnter, 1}, {kEscape, result::kEscape, 1},
+  for (const Case& c : {Case{kEnter, result::kEnter, 1},
+                        {kEscape, result::kEscape, 1},
                         {Function(1), 0x3B00, 1},
-                        {Function(10), 0x4400, 1}, {kPageUp, 0x4900, 1}, {kPageDown, 0x5100, 1},
-                        {kUp, 0x4800, 1}, {kDown, 0x5000, 1}, {0x2D00, 0x2D00, 1},
-                        {kTab, 0, 2}, {kShiftTab, 0, 2}}) {
+                        {Function(10), 0x4400, 1},
+                        {kPageUp, 0x4900, 1},
+                        {kPageDown, 0x5100, 1},
+                        {kUp, 0x4800, 1},
+                        {kDown, 0x5000, 1},
+                        {0x2D00, 0x2D00, 1},
+                        {kTab, 0, 2},
+                        {kShiftTab, 0, 2}}) {
     FormBench form;
     form.defineWithTexts({"ABC"});
     form.m.input.addKeys({c.key, CharKey('z')});
@@ -212,12 +217,15 @@ TEST(Form, TheCursorIsABlockInInsertModeAndTheNormalOneInOverwriteMode) {
   };
   constexpr std::uint16_t kWaiting = FormBench::kOptions & ~field_option::kReturnWhenIdle;
   const Case cases[] = {
-      {kWaiting, {kCtrlEnd, kCtrlEnd, kEnter},
+      {kWaiting,
+       {kCtrlEnd, kCtrlEnd, kEnter},
        {CursorShape::kNormal, CursorShape::kBlock, CursorShape::kNormal}},
-      {kWaiting | field_option::kStartInInsert, {kCtrlEnd, kEnter},
+      {kWaiting | field_option::kStartInInsert,
+       {kCtrlEnd, kEnter},
        {CursorShape::kBlock, CursorShape::kNormal}},
       // A field that becomes current starts in its own mode again.
-      {kWaiting, {kCtrlEnd, kTab, kEnter},
+      {kWaiting,
+       {kCtrlEnd, kTab, kEnter},
        {CursorShape::kNormal, CursorShape::kBlock, CursorShape::kNormal}},
   };
   for (const Case& c : cases) {

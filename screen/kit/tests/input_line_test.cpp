@@ -63,17 +63,27 @@ TEST(InputLine, KeySequencesGiveTheseBuffers) {
       {"three digits from the second cell", Typed("250", {kEnter}), " 250", result::kEnter, 4},
       {"a digit after the last cell is ignored", Typed("2500", {kEnter}), " 250", result::kEnter,
        4},
-      {"1000 typed after moving left", {kLeft, CharKey('1'), CharKey('0'), CharKey('0'),
-                                        CharKey('0'), kEnter}, "1000", result::kEnter, 4},
-      {"Right leaves a gap", {CharKey('1'), kRight, CharKey('5'), kEnter}, " 1 5", result::kEnter,
+      {"1000 typed after moving left",
+       {kLeft, CharKey('1'), CharKey('0'), CharKey('0'), CharKey('0'), kEnter},
+       "1000",
+       result::kEnter,
+       4},
+      {"Right leaves a gap",
+       {CharKey('1'), kRight, CharKey('5'), kEnter},
+       " 1 5",
+       result::kEnter,
        4},
       {"Backspace closes the gap", Typed("123", {kLeft, kLeft, kBackspace, kEnter}), " 23 ",
        result::kEnter, 1},
-      {"Backspace at the first cell does nothing", {kLeft, kBackspace, CharKey('7'), kEnter},
-       "7   ", result::kEnter, 1},
+      {"Backspace at the first cell does nothing",
+       {kLeft, kBackspace, CharKey('7'), kEnter},
+       "7   ",
+       result::kEnter,
+       1},
       {"Left and Right stop at both ends",
-       Typed("", {kLeft, kLeft, CharKey('1'), kRight, kRight, kRight, kRight, kRight,
-                  CharKey('2'), kEnter}), "1   ", result::kEnter, 4},
+       Typed("", {kLeft, kLeft, CharKey('1'), kRight, kRight, kRight, kRight, kRight, CharKey('2'),
+                  kEnter}),
+       "1   ", result::kEnter, 4},
       {"Ctrl+End inserts, refused without a trailing blank",
        Typed("23", {kLeft, kLeft, kCtrlEnd, CharKey('9'), CharKey('8'), kEnter}), " 923",
        result::kEnter, 2},
@@ -84,8 +94,10 @@ TEST(InputLine, KeySequencesGiveTheseBuffers) {
        Typed("12", {kHome, kEnd, kInsert, kDelete, kCtrlLeft, kCtrlRight, CharKey('3'), kEnter}),
        " 123", result::kEnter, 4},
       {"ESC, Tab, letters and blanks are ignored",
-       {CharKey('1'), kEscape, kTab, CharKey('a'), CharKey(' '), CharKey('2'), kEnter}, " 12 ",
-       result::kEnter, 3},
+       {CharKey('1'), kEscape, kTab, CharKey('a'), CharKey(' '), CharKey('2'), kEnter},
+       " 12 ",
+       result::kEnter,
+       3},
       {"F1 ends", Typed("7", {Function(1)}), " 7  ", 0x3B00, 2},
       {"F10 ends", Typed("7", {Function(10)}), " 7  ", 0x4400, 2},
       {"Up ends", Typed("7", {kUp}), " 7  ", 0x4800, 2},
@@ -129,8 +141,8 @@ TEST(InputLine, TheTextCursorFollowsTheEditingPositionAndIsHiddenAfterwards) {
   for (KeyCode k : Typed("25", {kLeft, kEnter})) line.m.input.addKey(k, poll++);
   line.run();
   // 0-based screen cells: the field's first cell is column 30, row 16.
-  EXPECT_EQ(seen, (std::vector<Seen>{{31, 16, true}, {32, 16, true}, {33, 16, true},
-                                     {32, 16, true}}));
+  EXPECT_EQ(seen,
+            (std::vector<Seen>{{31, 16, true}, {32, 16, true}, {33, 16, true}, {32, 16, true}}));
   EXPECT_FALSE(video.cursorVisible());
 }
 
@@ -147,15 +159,19 @@ TEST(InputLine, ALeftClickOnACellMovesTheCursorThereWhenAMouseIsPresent) {
     int clickedColumn;  // 0-based screen column; the field spans 30 to 33, the spare place 34
     std::string buffer;
   };
-  for (const Case& c : {Case{true, 30, "4   "}, {true, 32, "  4 "}, {true, 34, "    "},
-                        {true, 40, " 4  "}, {false, 30, " 4  "}}) {
+  for (const Case& c : {Case{true, 30, "4   "},
+                        {true, 32, "  4 "},
+                        {true, 34, "    "},
+                        {true, 40, " 4  "},
+                        {false, 30, " 4  "}}) {
     NumberLine line;
     line.m.input.setMousePresent(c.mouse);
     line.m.input.addMouse({c.clickedColumn, 16, true});
     line.m.input.addMouse({c.clickedColumn, 16, false});
     line.m.input.addKeys({CharKey('4'), kEnter});
     line.run();
-    EXPECT_EQ(line.buffer, c.buffer) << "click at column " << c.clickedColumn << " mouse " << c.mouse;
+    EXPECT_EQ(line.buffer, c.buffer)
+        << "click at column " << c.clickedColumn << " mouse " << c.mouse;
   }
 }
 

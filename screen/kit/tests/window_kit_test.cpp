@@ -20,8 +20,8 @@ using testing::TakeSnapshot;
 class WindowKitTest : public testing::KitTest {
  protected:
   // Opens a window and gives the number (or error code) the kit gives back.
-  std::int16_t open(int left, int top, int right, int bottom, int borderCode,
-                    std::int16_t number, int attribute = 0x1F, const std::string& title = "") {
+  std::int16_t open(int left, int top, int right, int bottom, int borderCode, std::int16_t number,
+                    int attribute = 0x1F, const std::string& title = "") {
     saves.emplace_back();
     return kit.OpenWindow(std::int16_t(left), std::int16_t(top), std::int16_t(right),
                           std::int16_t(bottom), std::int16_t(borderCode), std::int16_t(attribute),
@@ -42,7 +42,7 @@ TEST_F(WindowKitTest, InitScreenAcceptsModesTwoToFiveAndForgetsEveryWindow) {
   ASSERT_EQ(open(2, 2, 10, 6, 0x01, 1), 1);
   const Snapshot drawn = TakeSnapshot(m);
   ASSERT_EQ(kit.InitScreen(4), 0);
-  EXPECT_EQ(TakeSnapshot(m), drawn);  // draws nothing
+  EXPECT_EQ(TakeSnapshot(m), drawn);         // draws nothing
   EXPECT_EQ(open(2, 2, 10, 6, 0x01, 1), 1);  // number 1 is free again
 }
 
@@ -54,9 +54,15 @@ TEST_F(WindowKitTest, RefusedOpensGiveTheirCodeAndLeaveTheScreen) {
     int left, top, right, bottom;
     std::int16_t number, given;
   };
-  for (const Case& c : {Case{20, 2, 30, 6, 1, -2}, {20, 2, 30, 6, -1, -1}, {20, 2, 30, 6, 17, -1},
-                        {0, 2, 30, 6, 2, -6}, {20, 0, 30, 6, 2, -6}, {31, 2, 30, 6, 2, -6},
-                        {20, 7, 30, 6, 2, -6}, {20, 2, 81, 6, 2, -6}, {20, 2, 30, 26, 2, -6}}) {
+  for (const Case& c : {Case{20, 2, 30, 6, 1, -2},
+                        {20, 2, 30, 6, -1, -1},
+                        {20, 2, 30, 6, 17, -1},
+                        {0, 2, 30, 6, 2, -6},
+                        {20, 0, 30, 6, 2, -6},
+                        {31, 2, 30, 6, 2, -6},
+                        {20, 7, 30, 6, 2, -6},
+                        {20, 2, 81, 6, 2, -6},
+                        {20, 2, 30, 26, 2, -6}}) {
     EXPECT_EQ(open(c.left, c.top, c.right, c.bottom, 0x11, c.number), c.given)
         << c.left << "," << c.top << "," << c.right << "," << c.bottom << " #" << c.number;
     EXPECT_EQ(TakeSnapshot(m), before);
@@ -124,8 +130,7 @@ TEST_F(WindowKitTest, ASeeThroughShadowKeepsTheCharactersAndAPlainOneBlanksThem)
     for (auto [column, row] : shadow) {
       const machine::Cell& cell = CellAt(fresh, column, row);
       EXPECT_EQ(cell.attribute, 0x08) << column << "," << row;
-      EXPECT_EQ(cell.character,
-                c.keepsCharacters ? CellAt(pattern, column, row).character : ' ');
+      EXPECT_EQ(cell.character, c.keepsCharacters ? CellAt(pattern, column, row).character : ' ');
     }
     EXPECT_EQ(CellAt(fresh, 21, 4), CellAt(pattern, 21, 4));  // corners beside the shadow
     EXPECT_EQ(CellAt(fresh, 10, 9), CellAt(pattern, 10, 9));
@@ -151,9 +156,7 @@ TEST_F(WindowKitTest, ATitleStandsCentredInTheTopEdge) {
 class PrintAtTest : public WindowKitTest {
  protected:
   // A 5 x 3 interior from screen column 2, row 2.
-  void SetUp() override {
-    ASSERT_EQ(open(1, 1, 7, 5, 0x01, 1, 0x17), 1);
-  }
+  void SetUp() override { ASSERT_EQ(open(1, 1, 7, 5, 0x01, 1, 0x17), 1); }
   std::vector<std::string> interior() const {
     return {RowText(m, 2, 2, 6), RowText(m, 3, 2, 6), RowText(m, 4, 2, 6)};
   }
@@ -223,15 +226,17 @@ TEST_F(WindowKitTest, OperationsGiveZeroOnAnOpenWindowAndTheirCodeOnAnyOtherNumb
   for (auto [asked, code] : {std::pair{3, -3}, {0, -1}, {-6, -1}, {99, -1}}) {
     const std::int16_t number = std::int16_t(asked);
     std::string line = "ab";
-    const std::int16_t results[] = {
-        kit.SetWindowAttr(number, 0x11),    kit.ClearWindow(number),
-        kit.PrintAt(number, 0, 0, 0, "x"),  kit.LocateCursor(number, 0, 0),
-        kit.BeginForm(number, 1, 1),        kit.InputLine(number, line, {}, 0).status,
-        kit.CloseWindow(number)};
+    const std::int16_t results[] = {kit.SetWindowAttr(number, 0x11),
+                                    kit.ClearWindow(number),
+                                    kit.PrintAt(number, 0, 0, 0, "x"),
+                                    kit.LocateCursor(number, 0, 0),
+                                    kit.BeginForm(number, 1, 1),
+                                    kit.InputLine(number, line, {}, 0).status,
+                                    kit.CloseWindow(number)};
     for (std::int16_t result : results) EXPECT_EQ(result, code) << asked;
   }
   EXPECT_EQ(TakeSnapshot(m), before);
-  const std::int16_t results[] = {kit.SetWindowAttr(1, 0x11), kit.ClearWindow(1),
+  const std::int16_t results[] = {kit.SetWindowAttr(1, 0x11),   kit.ClearWindow(1),
                                   kit.PrintAt(1, 0, 0, 0, "x"), kit.LocateCursor(1, 0, 0),
                                   kit.BeginForm(1, 1, 1),       kit.CloseWindow(1)};
   for (std::int16_t result : results) EXPECT_EQ(result, 0);
