@@ -9,52 +9,23 @@ import shutil
 import signal
 import socket
 import subprocess
-import tempfile
 import time
 import unittest
 
+from recording_directory import (CONTINUATION, MAX_BLOCK_LENGTH, RecordingDirectory,
+                                 block_length)
+
 DAWDLE = os.environ.get("DAWDLE", "dawdle")
 REPRISE = os.environ.get("REPRISE", "reprise")
-SAMPLES = os.environ.get("SAMPLES", "samples")
 
 REPRISE_KEYS = b"\r\r250\r30\r"
 # A key that ends the pause after a message early.
 PAUSE_KEY = b" "
-CONTINUATION = 2
 FIRST_BLOCK_SAMPLES = 0xFFFFFD
-MAX_BLOCK_LENGTH = 0xFFFFFF
 NOBODY = 65534
 
 
-def block_length(data, offset=27):
-    return data[offset] | data[offset + 1] << 8 | data[offset + 2] << 16
-
-
-class Directory(unittest.TestCase):
-    """Each test runs in a fresh directory holding the sample recording as SPEECH.VOC."""
-
-    def setUp(self):
-        self.directory = tempfile.mkdtemp()
-        self.addCleanup(shutil.rmtree, self.directory, ignore_errors=True)
-        shutil.copy(os.path.join(SAMPLES, "SPEECH.VOC"), self.directory)
-
-    def path(self, name):
-        return os.path.join(self.directory, name)
-
-    def read(self, name):
-        with open(self.path(name), "rb") as file:
-            return file.read()
-
-    def write(self, name, data):
-        with open(self.path(name), "wb") as file:
-            file.write(data)
-
-    def sparse_recording(self, name, size):
-        """A recording of `size` bytes, silent (all 0) after the header, that takes no disk."""
-        with open(self.path(name), "wb") as recording:
-            recording.write(self.read("SPEECH.VOC")[:32])
-            recording.truncate(size)
-
+class Directory(RecordingDirectory):
     def run_tool(self, arguments, program=DAWDLE, keys=b"", **options):
         return subprocess.run([program, *arguments], input=keys, capture_output=True,
                               cwd=self.directory, timeout=300, **options)

@@ -7,8 +7,10 @@ import hashlib
 import os
 import shutil
 import subprocess
-import tempfile
 import unittest
+
+from recording_directory import (CONTINUATION, MAX_BLOCK_LENGTH, RecordingDirectory, block_length,
+                                 samples_read_by_sox)
 
 DAWDLE = os.environ.get("DAWDLE", "dawdle")
 REPRISE = os.environ.get("REPRISE", "reprise")
@@ -17,38 +19,9 @@ SAMPLES = os.environ.get("SAMPLES", "samples")
 # REPRISE confirms both names, then takes a delay of 250 ms and a mixture of 30; DAWDLE
 # needs no key when both names are given.
 TOOLS = [(DAWDLE, b""), (REPRISE, b"\r\r250\r30\r")]
-CONTINUATION = 2
-MAX_BLOCK_LENGTH = 0xFFFFFF
 
 
-def samples_read_by_sox(path):
-    """The samples sox finds in a recording, as bytes."""
-    done = subprocess.run(["sox", path, "-t", "raw", "-e", "unsigned-integer", "-b", "8", "-"],
-                          capture_output=True, check=True)
-    return done.stdout
-
-
-def block_length(data, offset):
-    return data[offset] | data[offset + 1] << 8 | data[offset + 2] << 16
-
-
-class SourceTest(unittest.TestCase):
-    def setUp(self):
-        self.directory = tempfile.mkdtemp()
-        self.addCleanup(shutil.rmtree, self.directory)
-        shutil.copy(os.path.join(SAMPLES, "SPEECH.VOC"), self.directory)
-
-    def path(self, name):
-        return os.path.join(self.directory, name)
-
-    def read(self, name):
-        with open(self.path(name), "rb") as file:
-            return file.read()
-
-    def write(self, name, data):
-        with open(self.path(name), "wb") as file:
-            file.write(data)
-
+class SourceTest(RecordingDirectory):
     def run_tool(self, program, keys, source, target):
         return subprocess.run([program, source, target], input=keys, capture_output=True,
                               cwd=self.directory, timeout=120)

@@ -11,28 +11,20 @@ import shlex
 import shutil
 import signal
 import subprocess
-import tempfile
 import time
 import unittest
 import wave
 
+from recording_directory import RecordingDirectory, samples_read_by_sox
 from test_speaker_tune import DIVISORS, alsa_config, notes_in
 from tmux_harness import TmuxPane, eventually
 
 DAWDLE = os.environ.get("DAWDLE", "dawdle")
 REPRISE = os.environ.get("REPRISE", "reprise")
-SAMPLES = os.environ.get("SAMPLES", "samples")
 GOLDEN = os.environ.get("GOLDEN", "golden")
 
 # The PC's colours as a 256-colour terminal (tmux's own TERM) gets them.
 BLUE, BRIGHT_CYAN, BRIGHT_WHITE, DARK_GREY, BLACK = 19, 87, 231, 240, 16
-
-
-def samples_read_by_sox(path):
-    """The samples sox finds in a recording, as bytes."""
-    done = subprocess.run(["sox", path, "-t", "raw", "-e", "unsigned-integer", "-b", "8", "-"],
-                          capture_output=True, check=True)
-    return done.stdout
 
 
 def golden_rows(name):
@@ -47,17 +39,12 @@ def wait_for_golden(pane, name):
                             what=f"the screen of {name}")
 
 
-class WorkingDirectory(unittest.TestCase):
+class WorkingDirectory(RecordingDirectory):
     """Each test runs in a fresh directory holding the sample recording as SPEECH.VOC."""
 
     def setUp(self):
-        self.directory = tempfile.mkdtemp()
-        self.addCleanup(shutil.rmtree, self.directory)
-        shutil.copy(os.path.join(SAMPLES, "SPEECH.VOC"), self.directory)
-        self.speech = samples_read_by_sox(os.path.join(self.directory, "SPEECH.VOC"))
-
-    def path(self, name):
-        return os.path.join(self.directory, name)
+        super().setUp()
+        self.speech = samples_read_by_sox(self.path("SPEECH.VOC"))
 
     def shell(self):
         """A shell in tmux that has printed a marker line before any tool starts."""
@@ -518,14 +505,6 @@ class SignalTest(WorkingDirectory):
     """Signals in the middle of a long scripted run: every signal that ends the tool leaves
     no target behind, also when a second one ends it at once; SIGPIPE ends nothing; a write
     past the file-size limit is a write error."""
-
-    def sparse_recording(self, name, size):
-        """A recording of `size` bytes, silent (all 0) after the header, that takes no disk."""
-        with open(self.path("SPEECH.VOC"), "rb") as speech:
-            header = speech.read(32)
-        with open(self.path(name), "wb") as recording:
-            recording.write(header)
-            recording.truncate(size)
 
     def start_long_run(self, size, **options):
         """Starts reprise on a long recording; returns once its target is being written."""
