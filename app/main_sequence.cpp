@@ -36,7 +36,7 @@ class MainSequence {
  private:
   ToolResult endAfterInputEnded();
   ToolResult endAfterInterruption(int signalNumber);
-  ToolResult endAfterError(const std::string& what);
+  ToolResult endAfterError(const std::string& reason);
   ToolResult endWith(int exitStatus, std::string reason);
   std::optional<ToolResult> checkSource(frame::VocHeader& header);
   ToolResult refuseSource(frame::SourceFault fault);
@@ -160,10 +160,8 @@ ToolResult MainSequence::endAfter(const std::exception_ptr& cause) {
   } catch (const machine::TerminalUnusable& refusal) {
     // Refused before anything was drawn or any file touched: there is nothing to undo.
     return {kExitTerminalUnusable, refusal.what()};
-  } catch (const std::bad_alloc&) {
-    return endAfterError("out of memory");
   } catch (const std::exception& error) {
-    return endAfterError(error.what());
+    return endAfterError(InternalErrorReason(error));
   }
 }
 
@@ -181,12 +179,17 @@ ToolResult MainSequence::endAfterInterruption(int signalNumber) {
   return {kExitSignalBase + signalNumber, ""};
 }
 
-ToolResult MainSequence::endAfterError(const std::string& what) {
+ToolResult MainSequence::endAfterError(const std::string& reason) {
   discardUnfinishedTarget();
-  return endWith(kExitInternalError, "internal error: " + what);
+  return endWith(kExitInternalError, reason);
 }
 
 }  // namespace
+
+std::string InternalErrorReason(const std::exception& error) {
+  if (dynamic_cast<const std::bad_alloc*>(&error)) return kOutOfMemoryReason;
+  return std::string("internal error: ") + error.what();
+}
 
 std::string FileFailure(const std::string& verb, const std::string& name,
                         const std::string& reason) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <string>
 
 #include "app/tool_profile.h"
@@ -38,6 +39,11 @@ ToolResult RunTool(machine::Machine& machine, const ToolProfile& profile,
 
 // The message of a failed file operation: "Cannot read X: why", by default with the
 // byte-file layer's last reason.
+// The reason of an internal error: running out of memory says so, any other failure says
+// what it was.
+inline constexpr const char* kOutOfMemoryReason = "internal error: out of memory";
+std::string InternalErrorReason(const std::exception& error);
+
 std::string FileFailure(const std::string& verb, const std::string& name,
                         const std::string& reason = frame::LastFailureReason());
 

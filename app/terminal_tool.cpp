@@ -6,7 +6,6 @@
 #include "app/terminal_tool.h"
 
 #include <exception>
-#include <new>
 
 #include "frame/command_line.h"
 #include "machine/held_signals.h"
@@ -17,11 +16,8 @@
 namespace app {
 namespace {
 
-const char kOutOfMemory[] = "internal error: out of memory";
-
 ToolResult InternalError(const std::exception& error) {
-  if (dynamic_cast<const std::bad_alloc*>(&error)) return {kExitInternalError, kOutOfMemory};
-  return {kExitInternalError, std::string("internal error: ") + error.what()};
+  return {kExitInternalError, InternalErrorReason(error)};
 }
 
 ToolResult RunAndGiveTerminalBack(const ToolProfile& profile, const frame::Arguments& arguments) {
@@ -45,7 +41,7 @@ ToolResult RunAndGiveTerminalBack(const ToolProfile& profile, const frame::Argum
 int RunToolInTerminal(const ToolProfile& profile, int argc, char** argv) {
   machine::OpenMissingStandardStreams();
   machine::InstallEmergencyExits();
-  machine::ExitWhenMemoryRunsOut(profile.programName, kOutOfMemory, kExitInternalError);
+  machine::ExitWhenMemoryRunsOut(profile.programName, kOutOfMemoryReason, kExitInternalError);
   ToolResult result;
   try {
     result = RunAndGiveTerminalBack(profile, frame::ArgumentsFrom(argc, argv));
