@@ -15,17 +15,10 @@
 #include "frame/fault_injection.h"
 #include "frame/file_layer.h"
 #include "frame/handle_table.h"
+#include "frame/read_only.h"
 
 namespace frame {
 namespace {
-
-bool IsReadOnlyMode(mode_t mode) { return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
-
-bool RefuseReadOnly(const struct stat& status) {
-  if (S_ISDIR(status.st_mode) || !IsReadOnlyMode(status.st_mode)) return false;
-  RecordFailure("access denied: the file is read-only");
-  return true;
-}
 
 // Only regular files are opened: a pipe or a device would block or mean nothing as a
 // recording. O_NONBLOCK keeps the open itself from waiting on a pipe; it has no effect on

@@ -15,6 +15,7 @@
 #include "frame/failure_reason.h"
 #include "frame/fault_injection.h"
 #include "frame/handle_table.h"
+#include "frame/read_only.h"
 #include "machine/held_signals.h"
 
 namespace frame {
@@ -52,11 +53,7 @@ bool MayReplace(const std::string& path) {
     return S_ISREG(destination.st_mode) || RefuseNotRegular();
   }
   if (!S_ISREG(entry.st_mode)) return RefuseNotRegular();
-  if ((entry.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-    RecordFailure("access denied: the file is read-only");
-    return false;
-  }
-  return true;
+  return !RefuseReadOnly(entry);
 }
 
 std::string DirectoryPart(const std::string& path) {
@@ -76,13 +73,13 @@ void CreateBeside(const std::string& path, TemporaryFile& file) {
   if (file.descriptor < 0) RecordSystemError(errno);
 }
 
-bool IdentityOf(int descriptor, machine::FileIdentity& identity) {
+bool IdentityOfOpenFile(int descriptor, machine::FileIdentity& identity) {
   struct stat status;
   if (GatedCall(fstat, descriptor, &status) != 0) {
     RecordSystemError(errno);
     return false;
   }
-  identity = {status.st_dev, status.st_ino};
+  identity = machine::IdentityOf(status);
   return true;
 }
 
@@ -111,8 +108,7 @@ TargetFile& TargetFile::operator=(TargetFile&& other) noexcept {
 TargetName TargetFile::name() const {
   struct stat status;
   if (GatedCall(lstat, path_.c_str(), &status) != 0) return TargetName::kRemoved;
-  bool own = status.st_dev == identity_.device && status.st_ino == identity_.inode;
-  return own ? TargetName::kOwn : TargetName::kReplaced;
+  return machine::IdentityOf(status) == identity_ ? TargetName::kOwn : TargetName::kReplaced;
 }
 
 bool TargetFile::remove() {
@@ -155,7 +151,7 @@ TargetFile PrepareTarget(const std::string& sourceName, const std::string& targe
   if (created.descriptor < 0) return {};
   OwnedHandle handle(AddOpenFile(created.descriptor, true));
   machine::FileIdentity identity;
-  if (!handle || !IdentityOf(created.descriptor, identity)) return {};
+  if (!handle || !IdentityOfOpenFile(created.descriptor, identity)) return {};
   TargetFile target(std::move(handle), std::move(*path), identity);
   if (GatedCall(rename, created.path.c_str(), target.path_.c_str()) != 0) {
     RecordSystemError(errno);

@@ -34,8 +34,7 @@ void ClearUnfinishedFile() { marked = false; }
 
 bool NameDenotes(const char* path, FileIdentity identity) {
   struct stat status;
-  return lstat(path, &status) == 0 && status.st_dev == identity.device &&
-         status.st_ino == identity.inode;
+  return lstat(path, &status) == 0 && IdentityOf(status) == identity;
 }
 
 void DeleteUnfinishedFile() {

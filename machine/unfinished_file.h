@@ -8,6 +8,7 @@
 // is finished, kept or deleted.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <string>
@@ -18,7 +19,11 @@ namespace machine {
 struct FileIdentity {
   dev_t device = 0;
   ino_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
 };
+
+// The identity of the file a stat result describes.
+inline FileIdentity IdentityOf(const struct stat& status) { return {status.st_dev, status.st_ino}; }
 
 // Marks the file created at `path` as unfinished (replacing any earlier mark).
 void MarkUnfinishedFile(const std::string& path, FileIdentity identity);

@@ -192,10 +192,10 @@ TEST(RecordingSpeaker, RecordsEachDivisorWithTheTicksItSounded) {
   EXPECT_FALSE(m.speaker.isOn());
 }
 
-FileIdentity IdentityOf(const std::string& path) {
+FileIdentity IdentityOfName(const std::string& path) {
   struct stat status;
   EXPECT_EQ(lstat(path.c_str(), &status), 0) << path;
-  return {status.st_dev, status.st_ino};
+  return IdentityOf(status);
 }
 
 TEST(UnfinishedFile, OnlyAMarkedFileIsDeletedAndOnlyOnce) {
@@ -205,8 +205,8 @@ TEST(UnfinishedFile, OnlyAMarkedFileIsDeletedAndOnlyOnce) {
   const std::string finished = (directory / "unfinished-finished.voc").string();
   for (const std::string& path : {marked, replaced, finished}) std::ofstream(path) << "x";
 
-  MarkUnfinishedFile(replaced, IdentityOf(replaced));
-  MarkUnfinishedFile(marked, IdentityOf(marked));  // a new mark replaces the old one
+  MarkUnfinishedFile(replaced, IdentityOfName(replaced));
+  MarkUnfinishedFile(marked, IdentityOfName(marked));  // a new mark replaces the old one
   EXPECT_EQ(UnfinishedFile(), marked);
   DeleteUnfinishedFile();
   EXPECT_FALSE(std::filesystem::exists(marked));
@@ -217,7 +217,7 @@ TEST(UnfinishedFile, OnlyAMarkedFileIsDeletedAndOnlyOnce) {
   DeleteUnfinishedFile();  // the mark went with the first deletion
   EXPECT_TRUE(std::filesystem::exists(marked));
 
-  MarkUnfinishedFile(finished, IdentityOf(finished));
+  MarkUnfinishedFile(finished, IdentityOfName(finished));
   ClearUnfinishedFile();
   DeleteUnfinishedFile();
   EXPECT_TRUE(std::filesystem::exists(finished));
@@ -250,7 +250,7 @@ TEST(UnfinishedFile, ANameThatNoLongerDenotesTheMarkedFileIsLeftAlone) {
   for (Replace replace : replacements) {
     std::ofstream(name) << "the run's own";
     std::ofstream(other) << "notes";
-    MarkUnfinishedFile(name, IdentityOf(name));
+    MarkUnfinishedFile(name, IdentityOfName(name));
     replace(name, moved, other);
     DeleteUnfinishedFile();
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(name)));
