@@ -51,11 +51,11 @@ std::span<std::uint8_t> SoundStream::inBlock(std::span<std::uint8_t> samples) co
 }
 
 std::int64_t SoundStream::takeBuffered(std::span<std::uint8_t> samples) {
-  std::span<std::uint8_t> taken =
-      inBlock(samples).first(std::min(inBlock(samples).size(), buffered()));
-  std::copy_n(buffer_.begin() + std::ptrdiff_t(begin_), taken.size(), taken.begin());
-  begin_ += taken.size();
-  return std::int64_t(taken.size());
+  const std::span<std::uint8_t> room = inBlock(samples);
+  const std::size_t taken = std::min(room.size(), buffered());
+  std::copy_n(buffer_.begin() + std::ptrdiff_t(begin_), taken, room.begin());
+  begin_ += taken;
+  return std::int64_t(taken);
 }
 
 // With nothing buffered, sound that lies inside the block goes straight to the caller.

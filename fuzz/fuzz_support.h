@@ -81,39 +81,16 @@ inline std::string KeptInside(std::string name) {
 // the table is followed by a raw 16-bit key code.
 inline machine::KeyCode ConsumeKey(FuzzedDataProvider& in) {
   using namespace machine::key;
+  // The keys written as rows of a line each.
+  // clang-format off
   static const machine::KeyCode kVocabulary[] = {
-      kEnter,
-      kEnter,
-      kEnter,
-      kEscape,
-      kTab,
-      kShiftTab,
-      kBackspace,
-      kLeft,
-      kRight,
-      kHome,
-      kEnd,
-      kInsert,
-      kDelete,
-      kCtrlLeft,
-      kCtrlRight,
-      kCtrlEnd,
-      kUp,
-      kDown,
-      Function(1),
-      machine::CharKey('Y'),
-      machine::CharKey('y'),
-      machine::CharKey('N'),
-      machine::CharKey('n'),
-      machine::CharKey('0'),
-      machine::CharKey('1'),
-      machine::CharKey('5'),
-      machine::CharKey('9'),
-      machine::CharKey('A'),
-      machine::CharKey('.'),
-      machine::CharKey(' '),
-      machine::CharKey('-'),
+      kEnter, kEnter, kEnter, kEscape, kTab, kShiftTab, kBackspace, kLeft, kRight, kHome,
+      kEnd, kInsert, kDelete, kCtrlLeft, kCtrlRight, kCtrlEnd, kUp, kDown, Function(1),
+      machine::CharKey('Y'), machine::CharKey('y'), machine::CharKey('N'), machine::CharKey('n'),
+      machine::CharKey('0'), machine::CharKey('1'), machine::CharKey('5'), machine::CharKey('9'),
+      machine::CharKey('A'), machine::CharKey('.'), machine::CharKey(' '), machine::CharKey('-'),
   };
+  // clang-format on
   constexpr std::size_t kSize = sizeof kVocabulary / sizeof kVocabulary[0];
   std::size_t pick = in.ConsumeIntegralInRange<std::size_t>(0, kSize);
   return pick < kSize ? kVocabulary[pick] : KeptInside(in.ConsumeIntegral<machine::KeyCode>());
