@@ -53,23 +53,31 @@ class MainSequence {
 
 ToolResult MainSequence::run(const frame::Arguments& arguments) {
   frame::StartNames names = frame::ReadCommandLine(profile_.commandLine, arguments);
+  s_.quiet = names.quiet;
   if (names.helpRequested) {
-    frame::PrintUsage(s_.machine.console, profile_.commandLine);
+    if (names.switchesListed) {
+      frame::PrintHelp(s_.machine.console, profile_.commandLine, profile_.programName);
+    } else {
+      frame::PrintUsage(s_.machine.console, profile_.commandLine);
+    }
     return endWith(kExitTargetKept, "");
   }
   if (names.versionRequested) {
     s_.machine.console.writeLine(profile_.look.title);
     return endWith(kExitTargetKept, "");
   }
+  if (!names.refusedValue.empty()) return endWith(kExitBadValue, names.refusedValue);
   s_.sourceName = names.sourceName;
   s_.targetName = names.targetName;
+  s_.switchValues = names.switchValues;
   if (!names.missingSource.empty()) formRefusal_ = screen::MissingSource(names.missingSource);
   screen::SetUpScreen(s_.kit, profile_.look, s_.windows);
-  if (!screen::AskFileNames(s_.screen(),
-                            {profile_.commandLine.sourceExists, profile_.skipsFilledForm},
-                            s_.sourceName, s_.targetName, formRefusal_)) {
-    return endWith(kExitNoTarget, "");
-  }
+  const bool skipsFilledForm = profile_.skipsFilledForm && frame::EveryValueGiven(s_.switchValues);
+  const screen::NameEntry entry =
+      screen::AskFileNames(s_.screen(), {profile_.commandLine.sourceExists, skipsFilledForm},
+                           s_.sourceName, s_.targetName, formRefusal_);
+  if (entry == screen::NameEntry::kLeft) return endWith(kExitNoTarget, "");
+  s_.takenAsGiven = entry == screen::NameEntry::kTakenAsGiven;
   frame::VocHeader header;
   if (std::optional<ToolResult> refused = checkSource(header)) return *refused;
   ToolRun run = profile_.stepsAfterForm(s_);
@@ -145,7 +153,7 @@ std::string MainSequence::lostTarget() const {
 }
 
 ToolResult MainSequence::endWith(int exitStatus, std::string reason) {
-  frame::PlayTune(s_.machine.speaker, s_.machine.clock, kClosingTune);
+  if (!s_.quiet) frame::PlayTune(s_.machine.speaker, s_.machine.clock, kClosingTune);
   screen::CloseToolWindows(s_.kit, s_.windows);
   return {exitStatus, std::move(reason)};
 }

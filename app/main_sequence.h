@@ -26,6 +26,7 @@ enum ExitStatus : int {
   kExitInputEnded = 4,        // scripted input ended while a key was awaited
   kExitInternalError = 5,     // the program failed in itself (out of memory, say)
   kExitTerminalUnusable = 6,  // the terminal's type cannot draw a full screen
+  kExitBadValue = 7,          // a switch's value is not a number its entry field takes
   kExitSignalBase = 128       // plus the signal number
 };
 

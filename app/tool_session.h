@@ -45,6 +45,11 @@ struct ToolSession {
   screen::ToolWindows windows;
   std::string sourceName;
   std::string targetName;
+  // The numbers of the tool's value switches, as the command line gave them.
+  frame::SwitchValues switchValues;
+  // The names and numbers from the command line were taken without editing.
+  bool takenAsGiven = false;
+  bool quiet = false;  // no closing tune
   RunFiles files;
 
   // What the screen's steps draw with.

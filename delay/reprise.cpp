@@ -1,8 +1,9 @@
 // REPRISE takes only visible files as its source and tries ".VOC" on a name without any
-// "."; it always shows the form; after the form the delay and the mixture are entered,
-// and the run mixes with them.
+// "."; it shows the form, and after it the delay and the mixture are entered, unless the
+// command line gave both names and both numbers; the run mixes with them.
 #include "delay/reprise.h"
 
+#include "delay/delay_parameters.h"
 #include "delay/delay_run.h"
 #include "delay/reprise_layout.h"
 
@@ -10,7 +11,10 @@ namespace delay {
 namespace {
 
 app::ToolRun EnterParametersForRun(app::ToolSession& session) {
-  const DelayParameters parameters = EnterDelayParameters(session.kit, session.windows.main);
+  const DelayParameters parameters =
+      session.takenAsGiven
+          ? GivenDelayParameters(session.switchValues)
+          : EnterDelayParameters(session.kit, session.windows.main, session.switchValues);
   return [parameters](app::ToolSession& running, const frame::VocHeader& header,
                       std::int32_t sampleRate) {
     return RunDelay(running, header, sampleRate, parameters);
@@ -22,11 +26,11 @@ app::ToolRun EnterParametersForRun(app::ToolSession& session) {
 const app::ToolProfile& RepriseProfile() {
   static const app::ToolProfile profile{
       .programName = "reprise",
-      .commandLine = {"REPRISE", frame::VisibleFileExists, ".VOC"},
+      .commandLine = {"REPRISE", frame::VisibleFileExists, ".VOC", kEntrySwitches},
       .look = {.title = "Repetita V. " VOC_VERSION,
                .layout = kRepriseLayout,
                .keepPrompt = {"Keep File? (Y/N)   ", "File Deleted.   "}},
-      .skipsFilledForm = false,
+      .skipsFilledForm = true,
       .stepsAfterForm = EnterParametersForRun,
   };
   return profile;

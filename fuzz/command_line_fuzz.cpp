@@ -15,6 +15,8 @@ namespace {
 constexpr std::size_t kMaxArguments = 4;
 constexpr std::size_t kMaxArgumentLength = 48;
 constexpr std::size_t kMaxKeys = 64;
+// The usage line and two empty ones, six switches, an empty line and the manual page.
+constexpr std::size_t kMaxHelpLines = 3 + 6 + 2;
 
 fuzz::Bytes Recording() {
   fuzz::Bytes file = {'C',  'r',  'e',  'a',  't', 'i', 'v', 'e', ' ',  'V',  'o',
@@ -46,11 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       dawdle ? slowdown::RunDawdle(m.machine, arguments) : delay::RunReprise(m.machine, arguments);
 
   const std::string said = "status " + std::to_string(result.exitStatus) + ": " + result.reason;
-  fuzz::Require(result.exitStatus >= 0 && result.exitStatus <= 5, "a documented exit status", said);
+  const bool documented =
+      (result.exitStatus >= 0 && result.exitStatus <= 5) || result.exitStatus == app::kExitBadValue;
+  fuzz::Require(documented, "a documented exit status", said);
   fuzz::Require(fuzz::ReadFile("A.VOC") == recording, "the recording is never changed", said);
   fuzz::Require(m.screenText() == screenBefore, "the screen is given back", said);
   fuzz::Require(!m.speaker.isOn(), "the speaker is off at the end", said);
-  fuzz::Require(m.console.lines.size() <= 3, "only help or version print", said);
+  fuzz::Require(m.console.lines.size() <= kMaxHelpLines, "only help or version print", said);
   fuzz::Require(m.console.lines.empty() || result.exitStatus == 0, "help and version end with 0",
                 said);
   fuzz::Require(result.exitStatus == 0 || fuzz::FilesBeside("A.VOC").empty(),

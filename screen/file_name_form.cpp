@@ -97,10 +97,11 @@ std::string MissingSource(const std::string& name) {
   return name.empty() ? "no source name was given" : "the source " + name + " does not exist";
 }
 
-bool AskFileNames(const ToolScreen& screen, const NameRules& rules, std::string& sourceName,
-                  std::string& targetName, std::string& refusal) {
+NameEntry AskFileNames(const ToolScreen& screen, const NameRules& rules, std::string& sourceName,
+                       std::string& targetName, std::string& refusal) {
   // Why the last source that was named could not be used; the field is emptied for it.
   std::string missingSource = sourceName.empty() ? refusal : "";
+  bool edited = false;
   while (true) {
     NameField source(sourceName);
     NameField target(targetName);
@@ -108,12 +109,13 @@ bool AskFileNames(const ToolScreen& screen, const NameRules& rules, std::string&
     // A re-prompt always has one name empty, so it edits even where filled forms are
     // skipped.
     bool skipEditing = rules.skipsFilledForm && !sourceName.empty() && !targetName.empty();
-    if (!skipEditing && !EditFields(screen.machine, screen.kit)) return false;
+    if (!skipEditing && !EditFields(screen.machine, screen.kit)) return NameEntry::kLeft;
+    edited = edited || !skipEditing;
     TakeName(source, sourceName);
     TakeName(target, targetName);
     const bool sourceNamed = !sourceName.empty();
     refusal = RefusalOf(rules, sourceName, targetName);
-    if (refusal.empty()) return true;
+    if (refusal.empty()) return edited ? NameEntry::kEntered : NameEntry::kTakenAsGiven;
     if (sourceNamed && sourceName.empty()) missingSource = refusal;
     if (refusal == MissingSource("") && !missingSource.empty()) refusal = missingSource;
   }

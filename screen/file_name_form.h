@@ -23,13 +23,17 @@ struct NameRules {
   bool skipsFilledForm;
 };
 
+// How the form ended: the user left with ESC, the names it started with were taken without
+// editing, or the user entered them.
+enum class NameEntry { kLeft, kTakenAsGiven, kEntered };
+
 // Shows the form until the target name is not empty, the source exists and the two
-// names denote different files. Returns false when the user left with ESC. `refusal` says
+// names denote different files. `refusal` says
 // why the form is showing again (empty on a first showing, as the caller gives it, or why
 // the source from the command line was not taken); it is emptied when the names are
 // accepted. A source field left empty after a source that does not exist keeps saying so.
-bool AskFileNames(const ToolScreen& screen, const NameRules& rules, std::string& sourceName,
-                  std::string& targetName, std::string& refusal);
+NameEntry AskFileNames(const ToolScreen& screen, const NameRules& rules, std::string& sourceName,
+                       std::string& targetName, std::string& refusal);
 
 // Begins the form in the window with its two fields, which edit the buffers and show 30
 // cells of them.

@@ -7,14 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <new>
 #include <stdexcept>
 
+#include "frame/tunes.h"
 #include "machine/terminal_unusable.h"
 #include "machine/unfinished_file.h"
+#include "screen/kit/tests/kit_test_support.h"
 #include "screen/tests/test_look.h"
 #include "tests/support/tool_fixture.h"
 
@@ -25,14 +28,16 @@ using screen::testing::kTestLook;
 
 // Two profiles of the tests' own, one for each way the tools take names: one takes two names
 // from the command line without editing and any existing source; the other always shows the
-// form, takes only visible sources and tries ".VOC" on a name without a dot.
+// form, takes only visible sources and tries ".VOC" on a name without a dot, and has a value
+// switch.
+constexpr std::array<frame::ValueSwitch, 1> kLevel = {{{"--level", "N", 2, "a level"}}};
 const ToolProfile kTaking{.programName = "taker",
                           .commandLine = {"TAKER", frame::AnyFileExists, ""},
                           .look = kTestLook,
                           .skipsFilledForm = true,
                           .stepsAfterForm = nullptr};
 const ToolProfile kAsking{.programName = "asker",
-                          .commandLine = {"ASKER", frame::VisibleFileExists, ".VOC"},
+                          .commandLine = {"ASKER", frame::VisibleFileExists, ".VOC", kLevel},
                           .look = kTestLook,
                           .skipsFilledForm = false,
                           .stepsAfterForm = nullptr};
@@ -60,21 +65,33 @@ class MainSequence : public tool_test::InTemporaryDirectory {
   machine::MemoryMachine m;
 };
 
-TEST_F(MainSequence, HelpAndVersionPrintTheirLineAndEndWithTheTuneAndNoWindow) {
+// The help's switch lines, as the tool's own value switches and its manual change them.
+std::vector<std::string> HelpLines(const ToolProfile& tool) {
+  machine::RecordingConsole console;
+  frame::PrintHelp(console, tool.commandLine, tool.programName);
+  return console.lines;
+}
+
+TEST_F(MainSequence, HelpAndVersionPrintTheirLinesAndEndWithTheTuneAndNoWindow) {
   struct Case {
     const ToolProfile* tool;
     frame::Arguments arguments;
     std::vector<std::string> lines;
   };
-  const std::vector<std::string> takerUsage = {"Usage: TAKER [SourceFile.VOC ] [TargetFile.VOC]",
-                                               "", ""};
   const std::vector<std::string> askerUsage = {"Usage: ASKER [SourceFile.VOC ] [TargetFile.VOC]",
                                                "", ""};
+  ASSERT_EQ(HelpLines(kTaking).size(), 3u + 4u + 2u);
+  ASSERT_EQ(HelpLines(kAsking).size(), 3u + 5u + 2u);
   for (const Case& c : std::vector<Case>{
-           {&kTaking, {"-h"}, takerUsage},
-           {&kAsking, {"song.voc", "--help"}, askerUsage},
+           {&kTaking, {"-h"}, HelpLines(kTaking)},
+           {&kAsking, {"song.voc", "--help"}, HelpLines(kAsking)},
+           {&kAsking, {"song.voc", "--help", "a?"}, HelpLines(kAsking)},
+           {&kAsking, {"song.voc", "?"}, askerUsage},
+           {&kAsking, {"--level", "?"}, askerUsage},
+           {&kAsking, {"--level", "x", "-h"}, HelpLines(kAsking)},
            {&kTaking, {"--version"}, {"Test Tool V. 9"}},
            {&kAsking, {"song.voc", "out.voc", "--version"}, {"Test Tool V. 9"}},
+           {&kAsking, {"--level=x", "--version"}, {"Test Tool V. 9"}},
        }) {
     SCOPED_TRACE(c.arguments.back());
     machine::MemoryMachine local;
@@ -86,6 +103,77 @@ TEST_F(MainSequence, HelpAndVersionPrintTheirLineAndEndWithTheTuneAndNoWindow) {
     EXPECT_EQ(local.speaker.notes(), tool_test::kClosingTune);
     EXPECT_EQ(local.screenText(), before);
     EXPECT_FALSE(exists("OUT.VOC"));
+  }
+}
+
+// A value the switch's field could not hold ends the tool before anything is drawn or any
+// file touched, with its own status and the reason.
+TEST_F(MainSequence, AValueItsFieldCouldNotHoldIsRefusedBeforeAnythingIsDrawn) {
+  for (const frame::Arguments& arguments : std::vector<frame::Arguments>{
+           {"song.voc", "out.voc", "--level", "100"},
+           {"--level=", "song.voc", "out.voc"},
+           {"song.voc", "out.voc", "--level"},
+       }) {
+    SCOPED_TRACE(arguments.back());
+    machine::MemoryMachine local;
+    local.fillScreenWithPattern();
+    const screen::testing::Snapshot before = screen::testing::TakeSnapshot(local);
+    local.input.addText("\r\r");
+    ToolResult result = RunTool(local.machine, kAsking, arguments);
+    EXPECT_EQ(result.exitStatus, kExitBadValue);
+    EXPECT_EQ(result.reason, frame::ReadCommandLine(kAsking.commandLine, arguments).refusedValue);
+    EXPECT_NE(result.reason, "");
+    EXPECT_TRUE(screen::testing::TakeSnapshot(local) == before) << "something was drawn";
+    EXPECT_EQ(local.input.polls(), 0u);
+    EXPECT_EQ(local.speaker.notes(), tool_test::kClosingTune);
+    EXPECT_EQ(tool_test::Listing("."), std::vector<std::string>{"SONG.VOC"});
+  }
+}
+
+// With the quiet switch no ending plays the closing tune, and none waits for it: each
+// ending takes exactly the tune's ticks less than it takes without the switch.
+TEST_F(MainSequence, TheQuietSwitchLeavesTheTuneOutOfEveryEnding) {
+  using machine::key::kEscape;
+  const ToolRun run = [](ToolSession& session, const frame::VocHeader& header, std::int32_t) {
+    WriteEmptyTarget(session, header);
+    return RunOutcome{};
+  };
+  struct Case {
+    const char* name;
+    const ToolProfile* tool;
+    frame::Arguments arguments;
+    std::vector<machine::KeyCode> keys;
+    int status;
+  };
+  const ToolProfile taking = WithRun(kTaking, run);
+  const std::vector<Case> cases = {
+      {"usage", &kTaking, {"?"}, {}, kExitTargetKept},
+      {"help", &kAsking, {"--help"}, {}, kExitTargetKept},
+      {"version", &kTaking, {"--version"}, {}, kExitTargetKept},
+      {"a refused value", &kAsking, {"--level=x"}, {}, kExitBadValue},
+      {"ESC in the form", &kTaking, {}, {kEscape}, kExitNoTarget},
+      {"a kept target", &taking, {"song.voc", "out.voc"}, {}, kExitTargetKept},
+      {"a file error", &taking, {"song.voc", "nodir/out.voc"}, {}, kExitFileError},
+      {"the input ended", &kTaking, {}, {}, kExitInputEnded},
+  };
+  machine::MemoryMachine tuneOnly;
+  frame::PlayTune(tuneOnly.speaker, tuneOnly.machine.clock, 9);
+  const std::uint32_t tuneTicks = tuneOnly.clock.now();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::uint32_t ticks[2];
+    for (const bool quiet : {false, true}) {
+      machine::MemoryMachine local;
+      local.input.addKeys(c.keys);
+      frame::Arguments arguments = c.arguments;
+      if (quiet) arguments.insert(arguments.begin(), "--quiet");
+      ToolResult result = RunTool(local.machine, *c.tool, arguments);
+      EXPECT_EQ(result.exitStatus, c.status);
+      EXPECT_EQ(local.speaker.notes().empty(), quiet);
+      ticks[quiet] = local.clock.now();
+      std::filesystem::remove("OUT.VOC");
+    }
+    EXPECT_EQ(ticks[false] - ticks[true], tuneTicks);
   }
 }
 

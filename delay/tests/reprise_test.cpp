@@ -79,7 +79,7 @@ TEST(DelayEntry, TheDelayIsMovedIntoItsRangeAndTheMixtureDividedByAHundred) {
     m.input.addKey(kEnter);
     m.input.addKeys(c.mixtureKeys);
     m.input.addKey(machine::key::kDown);  // any extended key ends the field too
-    DelayParameters parameters = EnterDelayParameters(kit, windows.main);
+    DelayParameters parameters = EnterDelayParameters(kit, windows.main, {});
     EXPECT_EQ(parameters.delayMs, c.delayMs);
     EXPECT_EQ(parameters.mixtureFactor, c.mixtureFactor);
   }
@@ -206,6 +206,89 @@ TEST_F(RepriseRun, TheStatusLinesReplaceTheEntryFieldsAndCountTheChunks) {
   for (const std::string& row : completed) values.push_back(row.substr(11, 17));
   EXPECT_EQ(values, (std::vector<std::string>{"Completed:       ", "Completed:  32   ",
                                               "Completed:  20192", "Completed:  40352"}));
+}
+
+// The screen at the closing tune's first note, the last the run shows.
+struct LastScreen {
+  explicit LastScreen(MemoryMachine& m) {
+    m.clock.onTick = [this, &m] {
+      if (!text.empty() || !m.speaker.isOn()) return;
+      text = m.screenText() + m.screenAttributes();
+      delayRow = ShownRow(m, kDelayRow);
+      mixtureRow = ShownRow(m, kMixtureRow);
+    };
+  }
+  std::string text;
+  std::string delayRow;
+  std::string mixtureRow;
+};
+
+// With both names and both numbers on the command line the run starts at once, waiting for
+// no key, and its target and its last screen are those of the same numbers typed.
+TEST_F(RepriseRun, NumbersGivenWithBothNamesStartTheRunAsIfTyped) {
+  WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc8000), Wave(2 * 20160 + 10)));
+  LastScreen typedScreen(m);
+  ASSERT_EQ(run("250", "30").exitStatus, 0);
+  const Bytes typed = ReadFile("OUT.VOC");
+  ASSERT_FALSE(typedScreen.text.empty());
+  for (const frame::Arguments& arguments : std::vector<frame::Arguments>{
+           {"--delay", "250", "--mixture", "30", "song.voc", "out.voc"},
+           {"--delay=250", "--mixture=30", "song.voc", "out.voc"},
+           {"song.voc", "out.voc", "--mixture", "30", "--delay", "250"},
+           {"song", "--mixture=030", "out.voc", "--delay=0250"},
+       }) {
+    SCOPED_TRACE(arguments.back());
+    std::filesystem::remove("OUT.VOC");
+    MemoryMachine local;
+    LastScreen givenScreen(local);
+    app::ToolResult result = RunReprise(local.machine, arguments);
+    ASSERT_EQ(result.exitStatus, 0) << result.reason;
+    EXPECT_EQ(ReadFile("OUT.VOC"), typed);
+    EXPECT_EQ(givenScreen.text, typedScreen.text);
+  }
+}
+
+// Where the form is shown (a name missing, or only one number given), the entry is shown
+// too, each field holding its given number as typing it leaves it, the cursor after it.
+TEST_F(RepriseRun, AGivenNumberWaitsInItsFieldWhereTheFormIsShown) {
+  WriteFile("SONG.VOC", tool_test::Concat(VocHeaderBytes(kTc8000), Wave(30000)));
+  const KeyCode back = machine::key::kBackspace;
+  struct Case {
+    frame::Arguments arguments;
+    std::vector<KeyCode> keys;  // after the form
+    std::string delayShown;
+    std::string mixtureShown;
+  };
+  const std::vector<Case> cases = {
+      {{"--delay", "250", "--mixture", "30", "song.voc"}, {kEnter, kEnter}, " 250", " 30"},
+      {{"--delay", "250", "--mixture", "30", "song.voc"},
+       {back, '5', kEnter, kEnter},
+       " 255",
+       " 30"},
+      {{"--delay=1000", "--mixture=7", "song.voc"}, {back, kEnter, '5', kEnter}, " 100", " 75"},
+      {{"--delay=7", "--mixture=9999", "song.voc"},
+       {kEnter, back, back, '1', kEnter},
+       " 60",
+       " 991"},
+      {{"song.voc", "out.voc", "--delay", "250"}, {kEnter, '3', '0', kEnter}, " 250", " 30"},
+      {{"song.voc", "out.voc", "--mixture", "0802"}, {kEnter, kEnter}, " 60", " 802.0001"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    MemoryMachine local;
+    // The form: Enter in the source field, then the target, typed where it is missing.
+    const bool targetGiven = c.arguments.size() == 4;
+    local.input.addText(targetGiven ? "\r\r" : "\rout.voc\r");
+    local.input.addKeys(c.keys);
+    LastScreen last(local);
+    app::ToolResult result = RunReprise(local.machine, c.arguments);
+    ASSERT_EQ(result.exitStatus, 0) << result.reason;
+    const std::string delay = "  Delay Milliseconds: " + c.delayShown + " ";
+    const std::string mixture = "       Delay Mixture: " + c.mixtureShown + " ";
+    EXPECT_EQ(last.delayRow.substr(0, delay.size()), delay);
+    EXPECT_EQ(last.mixtureRow.substr(0, mixture.size()), mixture);
+    EXPECT_TRUE(local.input.exhausted()) << "every key was taken";
+  }
 }
 
 TEST_F(RepriseRun, EscapeDuringTheFirstBlockLeavesA33ByteTargetWhenKept) {

@@ -437,6 +437,31 @@ class ScriptedTest(WorkingDirectory):
         self.assertEqual((done.returncode, done.stdout, done.stderr), (0, b"", b""))
         self.assertEqual(len(samples_read_by_sox(self.path("OUT.VOC"))), len(self.speech) + 1)
 
+    def test_reprise_numbers_on_the_command_line_give_the_target_of_typed_ones(self):
+        done = self.run_tool(REPRISE, ["speech.voc", "typed.voc"], b"\r\r250\r30\r")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        typed = self.read("TYPED.VOC")
+        for arguments in [["--delay", "250", "--mixture", "30", "speech.voc", "out.voc"],
+                          ["--delay=250", "--mixture=30", "speech.voc", "out.voc"],
+                          ["speech.voc", "out.voc", "--mixture", "30", "--delay", "250"]]:
+            with self.subTest(arguments=arguments):
+                done = self.run_tool(REPRISE, arguments)  # no key at all
+                self.assertEqual((done.returncode, done.stdout, done.stderr), (0, b"", b""))
+                self.assertEqual(self.read("OUT.VOC"), typed)
+                os.remove(self.path("OUT.VOC"))
+
+    def test_a_value_no_entry_field_takes_is_refused_with_its_own_status(self):
+        for arguments, reason in [
+                (["--delay", "abc"], "--delay needs a number of 1 to 4 digits, not abc"),
+                (["--mixture="], "--mixture needs a number of 1 to 4 digits"),
+                (["--mixture", "10000"], "--mixture needs a number of 1 to 4 digits, not 10000"),
+                (["--delay"], "--delay needs a number of 1 to 4 digits")]:
+            with self.subTest(arguments=arguments):
+                done = self.run_tool(REPRISE, ["speech.voc", "out.voc", *arguments], b"\r\r")
+                self.assertEqual((done.returncode, done.stdout, done.stderr),
+                                 (7, b"", f"reprise: {reason}\n".encode()))
+        self.assertEqual(sorted(os.listdir(self.directory)), ["SPEECH.VOC"])
+
     def test_dawdle_with_both_names_needs_no_key(self):
         done = self.run_tool(DAWDLE, ["speech.voc", "out.voc"])
         self.assertEqual((done.returncode, done.stdout, done.stderr), (0, b"", b""))
@@ -623,15 +648,30 @@ class NamesTest(WorkingDirectory):
         self.assertFalse(os.path.exists(self.path("KEEP.VOC")))
 
     def test_help_version_and_the_question_mark(self):
-        for program, name, title in [(DAWDLE, "DAWDLE", "Lentando! V. 1.0"),
-                                     (REPRISE, "REPRISE", "Repetita V. 1.0")]:
-            usage = f"Usage: {name} [SourceFile.VOC ] [TargetFile.VOC]\n\n\n".encode()
-            for arguments, output in [(["-h"], usage), (["--help"], usage), (["?"], usage),
-                                      (["speech.voc", "out.voc", "--help"], usage),
-                                      (["--version"], f"{title}\n".encode())]:
+        """"?" prints the usage line alone; the help adds a line for each switch the tool has
+        and one naming the manual page."""
+        common = ["-q, --quiet", "--version", "-h, --help", "--"]
+        for program, name, title, switches in [
+                (DAWDLE, "DAWDLE", "Lentando! V. 1.0", common),
+                (REPRISE, "REPRISE", "Repetita V. 1.0", ["--delay MS", "--mixture N", *common])]:
+            usage = f"Usage: {name} [SourceFile.VOC ] [TargetFile.VOC]\n\n\n"
+            for arguments, output in [(["?"], usage), (["speech.voc", "x?", "--quiet"], usage),
+                                      (["--version"], f"{title}\n")]:
                 with self.subTest(program=name, arguments=arguments):
                     done = self.run_tool(program, arguments)
-                    self.assertEqual((done.returncode, done.stdout, done.stderr), (0, output, b""))
+                    self.assertEqual((done.returncode, done.stdout.decode(), done.stderr),
+                                     (0, output, b""))
+            for arguments in [["-h"], ["--help"], ["speech.voc", "out.voc", "--help"]]:
+                with self.subTest(program=name, arguments=arguments):
+                    done = self.run_tool(program, arguments)
+                    self.assertEqual((done.returncode, done.stderr), (0, b""))
+                    text = done.stdout.decode()
+                    self.assertTrue(text.startswith(usage), text)
+                    lines = text[len(usage):].split("\n")
+                    self.assertEqual(lines[len(switches):],
+                                     ["", f"The manual page: man {name.lower()}", ""])
+                    for line, switch in zip(lines, switches):
+                        self.assertRegex(line, rf"^  {re.escape(switch)}  +\S")
         self.assertEqual(sorted(os.listdir(self.directory)), ["SPEECH.VOC"])
 
     def test_a_name_beyond_ascii_typed_in_the_form_finds_the_file_the_command_line_finds(self):
@@ -670,16 +710,36 @@ class NamesTest(WorkingDirectory):
 
 
 class ClosingTuneTest(WorkingDirectory):
-    def test_the_usage_path_plays_tune_nine(self):
+    def sounded(self, command):
+        """The rate and the samples the command sounded, through ALSA's file plugin; no
+        samples when it opened no sound device."""
         recording = self.path("tune.wav")
         config = alsa_config(self.directory, f'type file slave.pcm "null" file "{recording}" '
                                              'format "wav"')
-        done = subprocess.run([DAWDLE, "?"], env=dict(os.environ, ALSA_CONFIG_PATH=config),
-                              capture_output=True, timeout=30)
-        self.assertEqual(done.returncode, 0)
+        done = subprocess.run(command, env=dict(os.environ, ALSA_CONFIG_PATH=config),
+                              stdin=subprocess.DEVNULL, capture_output=True, cwd=self.directory,
+                              timeout=30)
+        self.assertEqual((done.returncode, done.stderr), (0, b""))
+        if not os.path.exists(recording):
+            return 0, array.array("h")
         with wave.open(recording) as wav:
             rate = wav.getframerate()
             samples = array.array("h", wav.readframes(wav.getnframes()))
+        os.remove(recording)
+        return rate, samples
+
+    def test_the_quiet_switch_leaves_the_tune_out(self):
+        for command in [[DAWDLE, "speech.voc", "out.voc"],
+                        [REPRISE, "--delay", "250", "--mixture", "30", "speech.voc", "out.voc"],
+                        [DAWDLE, "--help"]]:
+            with self.subTest(command=command):
+                _, samples = self.sounded([*command, "--quiet"])
+                self.assertFalse(any(samples), "the quiet run sounded")
+                _, samples = self.sounded(command)
+                self.assertTrue(any(samples), "the run without the switch sounded nothing")
+
+    def test_the_usage_path_plays_tune_nine(self):
+        rate, samples = self.sounded([DAWDLE, "?"])
         start = next(i for i, sample in enumerate(samples) if sample != 0)
         notes = notes_in(samples[start:], rate)
         self.assertEqual(len(notes), len(DIVISORS), notes)
