@@ -1,5 +1,5 @@
 // REPRISE's screen in the README's pictures, taken from a whole run on the bundled sample:
-// the golden files it must equal are what scripts/screen-pictures draws.
+// it must equal the golden files that scripts/screen-pictures draws the picture from.
 #include <gtest/gtest.h>
 
 #include "delay/reprise.h"

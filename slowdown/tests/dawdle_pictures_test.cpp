@@ -1,5 +1,5 @@
 // DAWDLE's screens in the README's pictures, taken from whole runs on the bundled sample:
-// the golden files they must equal are what scripts/screen-pictures draws.
+// they must equal the golden files that scripts/screen-pictures draws the pictures from.
 #include <gtest/gtest.h>
 
 #include "screen/file_name_form.h"
