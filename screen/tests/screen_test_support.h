@@ -30,6 +30,13 @@ inline void ExpectGolden(const std::string& actual, const std::string& name) {
   EXPECT_EQ(actual, expected.str()) << "golden file " << name;
 }
 
+// The snapshot's characters and attributes are the golden files `golden`.txt and
+// `golden`_attributes.txt.
+inline void ExpectGoldenSnapshot(const Snapshot& shot, const std::string& golden) {
+  ExpectGolden(shot.characters, golden + ".txt");
+  ExpectGolden(shot.attributes, golden + "_attributes.txt");
+}
+
 // A fresh machine (blank or patterned) with a tool's screen set up.
 struct ToolBench {
   ToolBench(const ToolLook& look, bool patterned) {
