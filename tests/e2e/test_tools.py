@@ -310,8 +310,9 @@ class TerminalTest(WorkingDirectory):
             self.start(pane, f"env TERM={term} {shlex.quote(DAWDLE)} 2>/dev/null")
             pane.wait_for("Source File:")
             pane.send_keys("Escape")
-            # The tool's rows are cleared and the shell goes on at the first of them.
-            text = pane.wait_for("EXIT=1")
+            # The tool's rows are cleared and the shell goes on at the first of them (its
+            # prompt may follow the status a moment later).
+            text = pane.wait_for("EXIT=1\n$")
             self.assertEqual(text.split("\n")[:2], ["EXIT=1", "$"], term)
             self.assertNotIn("PRIOR-42", text)
 
