@@ -20,6 +20,7 @@ bool LongSegment::begin(const SampleWindow& window, std::int64_t start, std::int
   outputStart_ = outputStart;
   firstUnwritten_ = start;
   active_ = true;
+  sink.keepForRepeats(true);
   return extend(window, searchedTo, sink);
 }
 
@@ -39,6 +40,7 @@ bool LongSegment::end(const SampleWindow& window, std::int64_t next, StretchSink
   CrossFade(window.view(next - kRamp, next).data(), head_.data(), mixed.data());
   if (!extend(window, next, sink) || !sink.write(mixed)) return false;
   if (length > 2 * kRamp && !sink.repeat(outputStart_ + kRamp, length - 2 * kRamp)) return false;
+  sink.keepForRepeats(false);
   return sink.write(window.view(start_ + std::max(kRamp, length - kRamp), next));
 }
 

@@ -24,6 +24,11 @@ void RecentOutput::append(std::span<const std::uint8_t> bytes) {
   start_ = std::max(start_, end_ - kKept);
 }
 
+void RecentOutput::restartAt(std::int64_t end) {
+  start_ = end;
+  end_ = end;
+}
+
 void RecentOutput::cutBackTo(std::int64_t end) {
   end_ = std::min(end_, end);
   start_ = std::min(start_, end_);

@@ -15,6 +15,9 @@ class RecentOutput {
 
   // Appends bytes at the end of the output.
   void append(std::span<const std::uint8_t> bytes);
+  // The output ends at `end` now, and nothing before it is kept: what follows is appended
+  // from there on.
+  void restartAt(std::int64_t end);
   // The output ends at `end` now (a cut back); the bytes beyond it are forgotten.
   void cutBackTo(std::int64_t end);
   // Whether the `count` bytes from output position `from` on are kept.

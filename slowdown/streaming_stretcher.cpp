@@ -4,6 +4,7 @@
 #include "slowdown/streaming_stretcher.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "slowdown/time_stretch.h"
@@ -132,8 +133,9 @@ bool StreamingStretcher::writeSegment(std::int64_t next) {
   if (longSegment_.active()) {
     written = longSegment_.end(window_, next, sink_);
   } else {
-    StretchSegment(window_.view(segmentStart_, next), stretched_);
-    written = sink_.write(stretched_);
+    std::array<std::uint8_t, kRampLength> fade;
+    const StretchedPieces pieces = StretchPieces(window_.view(segmentStart_, next), fade);
+    written = sink_.write(pieces.head) && sink_.write(pieces.fade) && sink_.write(pieces.tail);
   }
   completedOutput_ += StretchedLength(next - segmentStart_);
   segmentStart_ = next;

@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <functional>
 #include <span>
-#include <vector>
 
 #include "slowdown/long_segment.h"
 #include "slowdown/sample_window.h"
@@ -77,7 +76,6 @@ class StreamingStretcher {
   LongSegment longSegment_;
 
   std::int64_t completedOutput_ = 0;
-  std::vector<std::uint8_t> stretched_;
 };
 
 }  // namespace slowdown

@@ -16,6 +16,10 @@ class StretchSink {
   // Appends again the `count` output bytes that start at the 0-based output position `from`
   // (all of them written before); false when they could not be read back or written.
   virtual bool repeat(std::int64_t from, std::int64_t count) = 0;
+  // Whether the bytes written from now on may be repeated: only a long segment's are, from
+  // its first byte. A receiver that keeps recent output in memory for repeats keeps only
+  // those; one that keeps everything has nothing to do.
+  virtual void keepForRepeats(bool keep) { (void)keep; }
 };
 
 }  // namespace slowdown

@@ -11,8 +11,13 @@ constexpr std::int64_t kCopySize = std::int64_t{64} * 1024;
 }  // namespace
 
 bool TargetSink::write(std::span<const std::uint8_t> bytes) {
-  recent_.append(bytes);
+  if (keeping_) recent_.append(bytes);
   return sound_.write(bytes);
+}
+
+void TargetSink::keepForRepeats(bool keep) {
+  if (keep) recent_.restartAt(sound_.samples());
+  keeping_ = keep;
 }
 
 bool TargetSink::repeat(std::int64_t from, std::int64_t count) {

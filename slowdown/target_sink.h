@@ -1,6 +1,6 @@
 // The stretcher's output into the target file, after its header record: bytes are appended
-// to the target's sound data; repeats are copied from the recent output kept in memory, or
-// read back from the target when they are older, and written again.
+// to the target's sound data; repeats are copied from the recent output of a long segment
+// kept in memory, or read back from the target when they are older, and written again.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,7 @@ class TargetSink : public StretchSink {
 
   bool write(std::span<const std::uint8_t> bytes) override;
   bool repeat(std::int64_t from, std::int64_t count) override;
+  void keepForRepeats(bool keep) override;
   // Cuts the target back to output position `length`, if more was written; false on failure.
   bool cutBackTo(std::int64_t length);
 
@@ -28,6 +29,7 @@ class TargetSink : public StretchSink {
 
   frame::SoundWriter sound_;
   RecentOutput recent_;
+  bool keeping_ = false;  // a long segment's bytes are being written
   frame::ByteBuffer copy_;
 };
 

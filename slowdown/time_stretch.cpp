@@ -1,5 +1,5 @@
 // Segment cuts search the caller's buffer by 1-based positions, as the run counts them;
-// the stretch copies the segment's head and tail around the cross-fade into `out`.
+// the stretch is the segment's head and tail around the cross-fade.
 #include "slowdown/time_stretch.h"
 
 #include <algorithm>
@@ -56,17 +56,20 @@ Cut CutSegment(std::span<const std::uint8_t> buffer, std::size_t segmentStart,
   return SearchForward(buffer, probe);
 }
 
-void StretchSegment(std::span<const std::uint8_t> segment, std::vector<std::uint8_t>& out) {
+StretchedPieces StretchPieces(std::span<const std::uint8_t> segment,
+                              std::array<std::uint8_t, kRampLength>& fade) {
   const std::size_t length = segment.size();
-  if (length <= kRamp) {
-    out.assign(segment.begin(), segment.end());
-    out.insert(out.end(), segment.begin(), segment.end());
-    return;
-  }
-  out.resize(2 * length - kRamp);
-  auto head = std::copy(segment.begin(), segment.end() - kRamp, out.begin());
-  CrossFade(segment.data() + (length - kRamp), segment.data(), &*head);
-  std::copy(segment.begin() + kRamp, segment.end(), head + kRamp);
+  if (length <= kRamp) return {segment, {}, segment};
+  CrossFade(segment.data() + (length - kRamp), segment.data(), fade.data());
+  return {segment.first(length - kRamp), fade, segment.subspan(kRamp)};
+}
+
+void StretchSegment(std::span<const std::uint8_t> segment, std::vector<std::uint8_t>& out) {
+  std::array<std::uint8_t, kRampLength> fade;
+  const StretchedPieces pieces = StretchPieces(segment, fade);
+  out.assign(pieces.head.begin(), pieces.head.end());
+  out.insert(out.end(), pieces.fade.begin(), pieces.fade.end());
+  out.insert(out.end(), pieces.tail.begin(), pieces.tail.end());
 }
 
 }  // namespace slowdown

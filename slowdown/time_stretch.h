@@ -4,6 +4,7 @@
 // stretcher owns the buffer, the probe length bookkeeping and the output.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -39,9 +40,21 @@ constexpr std::int64_t StretchedLength(std::int64_t length) {
   return length > kRampLength ? 2 * length - kRampLength : 2 * length;
 }
 
-// Replaces out's contents with the stretched segment: 2S - 98 bytes (the segment up to its
-// last 98 samples, the cross-fade, the segment from its 99th sample on), or the segment
-// twice (2S bytes) when S <= 98. Reusing `out` avoids any allocation once it has grown.
+// The stretched segment of S samples as the three pieces it is made of, in order: the
+// segment up to its last 98 samples, the cross-fade (mixed into `fade`), the segment from
+// its 99th sample on, 2S - 98 bytes in all; or the segment, nothing and the segment again
+// (2S bytes) when S <= 98. The pieces point into the segment and `fade`, so that they can
+// go out without being copied together first.
+struct StretchedPieces {
+  std::span<const std::uint8_t> head;
+  std::span<const std::uint8_t> fade;
+  std::span<const std::uint8_t> tail;
+};
+StretchedPieces StretchPieces(std::span<const std::uint8_t> segment,
+                              std::array<std::uint8_t, kRampLength>& fade);
+
+// Replaces out's contents with the stretched segment, its pieces one after another. Reusing
+// `out` avoids any allocation once it has grown.
 void StretchSegment(std::span<const std::uint8_t> segment, std::vector<std::uint8_t>& out);
 
 }  // namespace slowdown

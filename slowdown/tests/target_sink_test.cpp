@@ -1,0 +1,69 @@
+// The stretcher's output into the target: a long segment's recent bytes are repeated from
+// memory, with no file call, while older output is read back from the target; either way
+// the target holds the output with its repeats.
+#include "slowdown/target_sink.h"
+
+#include <gtest/gtest.h>
+
+#include "frame/fault_injection.h"
+#include "tests/support/tool_fixture.h"
+
+namespace slowdown {
+namespace {
+
+using tool_test::Bytes;
+
+const Bytes kHeader = tool_test::VocHeaderBytes(166);
+
+class TargetSinkTest : public tool_test::InTemporaryDirectory {
+ protected:
+  void SetUp() override {
+    InTemporaryDirectory::SetUp();
+    frame::FileCreate("OUT.VOC");
+    target_ = frame::FileOpen("OUT.VOC");
+    ASSERT_GE(target_, 0);
+    ASSERT_TRUE(frame::FileWrite(target_, kHeader));  // the sound data follows the header
+  }
+  void TearDown() override {
+    frame::ClearFileFault();
+    InTemporaryDirectory::TearDown();
+  }
+  // Writes the bytes and keeps them as the output should be.
+  void write(TargetSink& sink, const Bytes& bytes) {
+    ASSERT_TRUE(sink.write(bytes));
+    output_.insert(output_.end(), bytes.begin(), bytes.end());
+  }
+  // Repeats output and counts the file calls it made.
+  std::uint64_t repeat(TargetSink& sink, std::int64_t from, std::int64_t count) {
+    frame::ScheduleFileFault(0, 0);
+    EXPECT_TRUE(sink.repeat(from, count));
+    const std::uint64_t calls = frame::FileOperationsSoFar();
+    frame::ClearFileFault();
+    output_.insert(output_.end(), output_.begin() + from, output_.begin() + from + count);
+    return calls;
+  }
+  frame::FileHandle target_ = -1;
+  Bytes output_;
+};
+
+TEST_F(TargetSinkTest, ALongSegmentIsRepeatedFromMemoryAndOlderOutputReadBack) {
+  TargetSink sink(target_);
+  // Ordinary segments, more than the memory keeps, then a long segment's first copy.
+  write(sink, tool_test::Wave(RecentOutput::kKept + 5000, 3));
+  const std::int64_t segmentStart = std::int64_t(output_.size());
+  sink.keepForRepeats(true);
+  write(sink, tool_test::Wave(3000, 4));
+  EXPECT_EQ(repeat(sink, segmentStart + 98, 2800), 0u) << "read back from the target";
+  sink.keepForRepeats(false);
+  write(sink, tool_test::Wave(500, 5));
+  // Output from before the long segment was never kept: it comes back from the target.
+  EXPECT_GT(repeat(sink, segmentStart - 1000, 1200), 0u);
+  // So does a repeat of a segment whose bytes were written after the keeping ended.
+  EXPECT_GT(repeat(sink, std::int64_t(output_.size()) - 300, 200), 0u);
+  ASSERT_TRUE(frame::FileFlush(target_));
+  frame::FileClose(target_);
+  EXPECT_EQ(tool_test::ReadFile("OUT.VOC"), tool_test::Concat(kHeader, output_));
+}
+
+}  // namespace
+}  // namespace slowdown
