@@ -25,6 +25,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# ALSA's library is loaded when a sound is first played, so no program names it among the
+# libraries it needs and the dependencies found above leave it out.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libasound2 (>= 1.2.8)")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 # Read by debian-staging.cmake, which runs on the staged files before they are packed.

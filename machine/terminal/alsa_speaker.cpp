@@ -5,12 +5,12 @@
 // device plays out what it holds and is ready for the next sound.
 #include "machine/terminal/alsa_speaker.h"
 
-#include <alsa/asoundlib.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <utility>
+
+#include "machine/terminal/alsa_library.h"
 
 namespace machine {
 namespace {
@@ -22,16 +22,16 @@ constexpr std::int16_t kAmplitude = 6000;
 void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 // The default playback device set up for 16-bit mono, or null where there is none.
-snd_pcm_t* OpenDevice() {
-  snd_lib_error_set_handler(SilentAlsaError);
+snd_pcm_t* OpenDevice(const AlsaLibrary& alsa) {
+  alsa.setErrorHandler(SilentAlsaError);
   snd_pcm_t* device = nullptr;
-  if (snd_pcm_open(&device, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+  if (alsa.open(&device, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
     return nullptr;
   }
-  if (snd_pcm_nonblock(device, 0) < 0 ||
-      snd_pcm_set_params(device, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
-                         AlsaSpeaker::kSampleRate, 1, kLatencyMicroseconds) < 0) {
-    snd_pcm_close(device);
+  if (alsa.nonblock(device, 0) < 0 ||
+      alsa.setParams(device, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
+                     AlsaSpeaker::kSampleRate, 1, kLatencyMicroseconds) < 0) {
+    alsa.close(device);
     return nullptr;
   }
   return device;
@@ -39,9 +39,12 @@ snd_pcm_t* OpenDevice() {
 
 class SoundStream {
  public:
-  SoundStream() : device_(OpenDevice()), renderer_(AlsaSpeaker::kSampleRate, kAmplitude) {}
+  SoundStream()
+      : alsa_(LoadedAlsa()),
+        device_(alsa_ ? OpenDevice(*alsa_) : nullptr),
+        renderer_(AlsaSpeaker::kSampleRate, kAmplitude) {}
   ~SoundStream() {
-    if (device_) snd_pcm_close(device_);
+    if (device_) alsa_->close(device_);
   }
   SoundStream(const SoundStream&) = delete;
   SoundStream& operator=(const SoundStream&) = delete;
@@ -63,10 +66,10 @@ class SoundStream {
     std::size_t done = 0;
     while (device_ && done < samples_.size()) {
       snd_pcm_sframes_t written =
-          snd_pcm_writei(device_, samples_.data() + done, samples_.size() - done);
+          alsa_->writei(device_, samples_.data() + done, samples_.size() - done);
       if (written > 0) {
         done += std::size_t(written);
-      } else if (written == 0 || snd_pcm_recover(device_, int(written), 1) < 0) {
+      } else if (written == 0 || alsa_->recover(device_, int(written), 1) < 0) {
         break;
       }
     }
@@ -75,10 +78,11 @@ class SoundStream {
 
   void finishSound() {
     write();
-    if (device_ && snd_pcm_drain(device_) == 0) snd_pcm_prepare(device_);
+    if (device_ && alsa_->drain(device_) == 0) alsa_->prepare(device_);
   }
 
-  snd_pcm_t* device_;
+  const AlsaLibrary* alsa_;
+  snd_pcm_t* device_;  // null where there is none: the sound is then only rendered
   SpeakerRenderer renderer_;
   std::vector<std::int16_t> samples_;
 };

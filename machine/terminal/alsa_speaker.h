@@ -4,9 +4,10 @@
 // "default" device while the speaker is on, waking every few milliseconds meanwhile and
 // sleeping while it is off. The device is opened without blocking and with ALSA's own
 // messages silenced; where none can be opened the speaker is silent, and the tunes keep
-// their timing, which the clock gives. Where no device can exist at all (no sound card and
-// no ALSA configuration that could name another device) ALSA is not asked, which spares
-// each run the cost of reading its configuration.
+// their timing, which the clock gives. ALSA's library is loaded only then (alsa_library.h),
+// and where no device can exist at all (no sound card and no ALSA configuration that could
+// name another device) ALSA is neither loaded nor asked, which spares each run the cost of
+// loading it and reading its configuration.
 #pragma once
 
 #include <condition_variable>

@@ -240,7 +240,10 @@ class MemoryTest(Directory):
                 resource.setrlimit(resource.RLIMIT_AS, (kilobytes << 10, kilobytes << 10))
             for program, keys in [(DAWDLE, b""), (REPRISE, REPRISE_KEYS)]:
                 done = self.run_tool(["speech.voc", "out.voc"], program, keys, preexec_fn=limit)
-                not_loaded = b"error while loading shared libraries" in done.stderr or (
+                # The dynamic loader's own failures, before any code of the program runs.
+                loader_failures = [b"error while loading shared libraries",
+                                   b"cannot allocate TLS data structures for initial thread"]
+                not_loaded = any(failure in done.stderr for failure in loader_failures) or (
                     done.returncode == -signal.SIGSEGV and not done.stderr)
                 if not not_loaded:
                     self.assertIn(done.returncode, (0, 5), (program, kilobytes, done.stderr))

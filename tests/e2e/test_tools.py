@@ -739,6 +739,26 @@ class ClosingTuneTest(WorkingDirectory):
                 _, samples = self.sounded(command)
                 self.assertTrue(any(samples), "the run without the switch sounded nothing")
 
+    @unittest.skipIf(any(os.path.exists(p) for p in ["/dev/snd", "/etc/asound.conf"]),
+                     "a sound device may exist here")
+    def test_alsa_is_loaded_only_when_a_tune_may_sound(self):
+        """The dynamic loader's report (LD_DEBUG=libs) names libasound only for a run whose
+        tune may be heard."""
+        config = alsa_config(self.directory, 'type file slave.pcm "null" file "/dev/null"')
+        quiet_home = {k: v for k, v in os.environ.items() if k != "ALSA_CONFIG_PATH"}
+        quiet_home.update(HOME=self.directory, LD_DEBUG="libs")
+        for command, settings, loaded in [
+                ([DAWDLE, "speech.voc", "out.voc"], {}, False),
+                ([DAWDLE, "speech.voc", "out.voc"], {"ALSA_CONFIG_PATH": config}, True),
+                ([DAWDLE, "-q", "speech.voc", "out.voc"], {"ALSA_CONFIG_PATH": config}, False),
+                ([REPRISE, "?"], {"ALSA_CONFIG_PATH": config}, True)]:
+            with self.subTest(command=command, settings=settings):
+                done = subprocess.run(command, env=dict(quiet_home, **settings),
+                                      stdin=subprocess.DEVNULL, capture_output=True,
+                                      cwd=self.directory, timeout=30)
+                self.assertEqual(done.returncode, 0)
+                self.assertEqual(b"libasound.so" in done.stderr, loaded)
+
     def test_the_usage_path_plays_tune_nine(self):
         rate, samples = self.sounded([DAWDLE, "?"])
         start = next(i for i, sample in enumerate(samples) if sample != 0)
