@@ -211,12 +211,11 @@ TEST_F(RepriseRun, TheStatusLinesReplaceTheEntryFieldsAndCountTheChunks) {
 // The screen at the closing tune's first note, the last the run shows.
 struct LastScreen {
   explicit LastScreen(MemoryMachine& m) {
-    m.clock.onTick = [this, &m] {
-      if (!text.empty() || !m.speaker.isOn()) return;
+    tool_test::LookAtClosingTune(m, [this, &m] {
       text = m.screenText() + m.screenAttributes();
       delayRow = ShownRow(m, kDelayRow);
       mixtureRow = ShownRow(m, kMixtureRow);
-    };
+    });
   }
   std::string text;
   std::string delayRow;

@@ -29,6 +29,13 @@ def play(config):
     return subprocess.run([PLAY_TUNE], env=environment, capture_output=True, timeout=30)
 
 
+def read_wav(path):
+    """The (channels, sample width) of a WAV file, its rate and its 16-bit samples."""
+    with wave.open(path) as wav:
+        return ((wav.getnchannels(), wav.getsampwidth()), wav.getframerate(),
+                array.array("h", wav.readframes(wav.getnframes())))
+
+
 def half_periods(samples):
     """The lengths of the runs of samples of one sign, in samples."""
     lengths, length = [], 1
@@ -66,10 +73,8 @@ class TuneTest(unittest.TestCase):
                                              'format "wav"')
         done = play(config)
         self.assertEqual((done.returncode, done.stderr), (0, b""))
-        with wave.open(recording) as wav:
-            self.assertEqual((wav.getnchannels(), wav.getsampwidth()), (1, 2))
-            rate = wav.getframerate()
-            samples = array.array("h", wav.readframes(wav.getnframes()))
+        wav_format, rate, samples = read_wav(recording)
+        self.assertEqual(wav_format, (1, 2))
         start = next(i for i, sample in enumerate(samples) if sample != 0)
         notes = notes_in(samples[start:], rate)
         shown = ", ".join(f"{hz:.0f} Hz for {seconds / TICK_SECONDS:.2f} ticks" for hz, seconds in notes)

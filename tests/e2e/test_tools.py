@@ -13,10 +13,9 @@ import signal
 import subprocess
 import time
 import unittest
-import wave
 
 from recording_directory import RecordingDirectory, samples_read_by_sox
-from test_speaker_tune import DIVISORS, alsa_config, notes_in
+from test_speaker_tune import DIVISORS, alsa_config, notes_in, read_wav
 from tmux_harness import TmuxPane, eventually
 
 DAWDLE = os.environ.get("DAWDLE", "dawdle")
@@ -723,9 +722,7 @@ class ClosingTuneTest(WorkingDirectory):
         self.assertEqual((done.returncode, done.stderr), (0, b""))
         if not os.path.exists(recording):
             return 0, array.array("h")
-        with wave.open(recording) as wav:
-            rate = wav.getframerate()
-            samples = array.array("h", wav.readframes(wav.getnframes()))
+        _, rate, samples = read_wav(recording)
         os.remove(recording)
         return rate, samples
 

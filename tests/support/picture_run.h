@@ -41,9 +41,7 @@ class PictureRun : public InTemporaryDirectory {
   // Takes the screen into `shot` at the first tick at which the speaker sounds: the closing
   // tune's, which plays before the windows close.
   void takeAtClosingTune() {
-    m.clock.onTick = [this] {
-      if (shot.characters.empty() && m.speaker.isOn()) shot = screen::testing::TakeSnapshot(m);
-    };
+    LookAtClosingTune(m, [this] { shot = screen::testing::TakeSnapshot(m); });
   }
 
   machine::MemoryMachine m;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -71,6 +72,16 @@ inline Bytes Wave(std::size_t count, unsigned seed = 7) {
 // The closing tune every ending plays, as the recording speaker notes it.
 inline const std::vector<machine::Note> kClosingTune = {{5950, 1}, {2975, 1}, {1487, 1},
                                                         {743, 1},  {371, 1},  {185, 1}};
+
+// Calls `look` once, at the closing tune's first note (the first tick at which the speaker
+// sounds), while the windows still show what the run showed last.
+inline void LookAtClosingTune(machine::MemoryMachine& m, std::function<void()> look) {
+  m.clock.onTick = [&m, look = std::move(look), looked = false]() mutable {
+    if (looked || !m.speaker.isOn()) return;
+    looked = true;
+    look();
+  };
+}
 
 // A row of the main window's interior, as plain characters.
 inline std::string InteriorRow(const machine::MemoryMachine& m, const screen::ToolLayout& layout,
