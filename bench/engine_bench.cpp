@@ -129,7 +129,7 @@ BENCHMARK(BM_MixPath)
     ->ArgsProduct({benchmark::CreateDenseRange(0, std::int64_t(delay::MixPaths().size()) - 1, 1),
                    {50, 30, 9999, -1}});
 
-// What a run pays once, before its first chunk: both 64 K-entry formula tables.
+// What a run pays once, before its first chunk: the 64 K-entry full-chunk table.
 void BM_MakeDelayLine(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(delay::MakeDelayLine(2778, 0.5f));
 }

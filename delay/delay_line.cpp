@@ -1,6 +1,6 @@
-// Making the line builds both formula tables once for the run's mixture factor, sizes the
+// Making the line builds the full-chunk table once for the run's mixture factor, sizes the
 // block buffers, so chunks are mixed without allocating, and takes the fastest path. The
-// final part, mixed once per run, takes the portable lookup.
+// final part, mixed once per run, works its formula out for each sample.
 #include "delay/delay_line.h"
 
 namespace delay {
@@ -11,8 +11,8 @@ DelayLine MakeDelayLine(int delaySamples, float mixtureFactor) {
                  {},
                  true,
                  {},
+                 mixtureFactor,
                  MakeFullChunkTable(mixtureFactor),
-                 MakeFinalPartTable(mixtureFactor),
                  MakeFullChunkFormula(mixtureFactor),
                  FastestMixPath()};
   line.previousBlock.reserve(static_cast<std::size_t>(delaySamples));
@@ -22,8 +22,9 @@ DelayLine MakeDelayLine(int delaySamples, float mixtureFactor) {
 
 void MixFinalPart(DelayLine& line, std::span<std::uint8_t> part) {
   if (line.previousBlock.size() > part.size()) line.previousBlock.resize(part.size());
-  PortableLookup::mix({line.finalPartTable.data(), {}}, line.previousBlock.data(), part.data(),
-                      line.previousBlock.size());
+  for (std::size_t i = 0; i < line.previousBlock.size(); ++i) {
+    part[i] = FinalPartMix(part[i], line.previousBlock[i], line.mixtureFactor);
+  }
 }
 
 }  // namespace delay

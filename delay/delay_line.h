@@ -27,10 +27,10 @@ struct DelayLine {
   std::vector<std::uint8_t> previousBlock;  // unmixed samples of the block before; empty at first
   bool firstBlock;                          // set until the run's first block has been handled
   std::vector<std::uint8_t> blockCopy;      // the current block as it was, before mixing
-  MixTable fullChunkTable;                  // both for the weight of the delayed sample
-  MixTable finalPartTable;
-  FullChunkFormula fullChunkFormula;  // for the paths that work the formula out
-  MixPath path;                       // the mixing's instruction set: the fastest here
+  float mixtureFactor;                      // the weight of the delayed sample
+  MixTable fullChunkTable;                  // for that weight
+  FullChunkFormula fullChunkFormula;        // for the paths that work the formula out
+  MixPath path;                             // the mixing's instruction set: the fastest here
 };
 
 DelayLine MakeDelayLine(int delaySamples, float mixtureFactor);

@@ -3,23 +3,16 @@
 
 #include "delay/formula_lookup.h"
 #include "delay/mix_lookups.h"
+#include "frame/instruction_sets.h"
 
 namespace delay {
 namespace {
 
 bool RunsEverywhere() { return true; }
 
-bool RunsAvx2() { return __builtin_cpu_supports("avx2"); }
-
-bool RunsAvx512() {
-  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-         __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq") &&
-         __builtin_cpu_supports("avx512vbmi");
-}
-
 constexpr MixPathEntry kPaths[] = {
-    {MixPath::kAvx512, "avx512", RunsAvx512, Avx512FormulaLookup::mix},
-    {MixPath::kAvx2, "avx2", RunsAvx2, Avx2Lookup::mix},
+    {MixPath::kAvx512, "avx512", frame::RunsAvx512Vbmi, Avx512FormulaLookup::mix},
+    {MixPath::kAvx2, "avx2", frame::RunsAvx2, Avx2Lookup::mix},
     {MixPath::kPortable, "portable", RunsEverywhere, PortableLookup::mix},
 };
 

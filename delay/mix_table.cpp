@@ -17,28 +17,31 @@ std::uint8_t ClampMixed(std::int64_t mixed) {
   return static_cast<std::uint8_t>(mixed);
 }
 
-// Fills a table with the clamped, rounded `formula`(x + p * m) for every pair (x, p).
+// The clamped, rounded `formula`(x + p * m).
 template <class Formula>
-MixTable MakeTable(float mixtureFactor, Formula formula) {
+std::uint8_t Mix(int x, int p, float mixtureFactor, Formula formula) {
+  double sum = x + p * static_cast<double>(mixtureFactor);
+  return ClampMixed(frame::RoundHalfEven(formula(sum)));
+}
+
+double FullChunkFormula(double sum) { return sum * static_cast<double>(kFullChunkScale); }
+
+double FinalPartFormula(double sum) { return sum / kFinalPartDivisor; }
+
+}  // namespace
+
+MixTable MakeFullChunkTable(float mixtureFactor) {
   MixTable table(kMixTableEntries + kMixTablePadding);
   for (int x = 0; x < kSampleValues; ++x) {
     for (int p = 0; p < kSampleValues; ++p) {
-      double sum = x + p * static_cast<double>(mixtureFactor);
-      table[MixIndex(x, p)] = ClampMixed(frame::RoundHalfEven(formula(sum)));
+      table[MixIndex(x, p)] = Mix(x, p, mixtureFactor, FullChunkFormula);
     }
   }
   return table;
 }
 
-}  // namespace
-
-MixTable MakeFullChunkTable(float mixtureFactor) {
-  return MakeTable(mixtureFactor,
-                   [](double sum) { return sum * static_cast<double>(kFullChunkScale); });
-}
-
-MixTable MakeFinalPartTable(float mixtureFactor) {
-  return MakeTable(mixtureFactor, [](double sum) { return sum / kFinalPartDivisor; });
+std::uint8_t FinalPartMix(std::uint8_t current, std::uint8_t partner, float mixtureFactor) {
+  return Mix(current, partner, mixtureFactor, FinalPartFormula);
 }
 
 }  // namespace delay

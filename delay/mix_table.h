@@ -1,6 +1,8 @@
-// The two mixing formulas of the delay line, tabled: once the mixture factor is fixed, a
-// mixed sample depends only on the pair (current sample x, delayed partner p), so each
-// formula becomes a 64 K-entry byte table indexed by MixIndex(x, p).
+// The two mixing formulas of the delay line. Once the mixture factor is fixed, a mixed sample
+// depends only on the pair (current sample x, delayed partner p), so the full-chunk formula,
+// which mixes nearly every sample of a run, becomes a 64 K-entry byte table indexed by
+// MixIndex(x, p). The final-part formula mixes at most one delay's samples once per run and
+// is worked out for each of them.
 #pragma once
 
 #include <cstddef>
@@ -32,6 +34,6 @@ constexpr int kBelowSmallestMix = 2;
 MixTable MakeFullChunkTable(float mixtureFactor);
 
 // (x + p * m) / 2.0: the formula of the final part after the last full chunk.
-MixTable MakeFinalPartTable(float mixtureFactor);
+std::uint8_t FinalPartMix(std::uint8_t current, std::uint8_t partner, float mixtureFactor);
 
 }  // namespace delay

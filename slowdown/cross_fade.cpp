@@ -13,6 +13,7 @@
 
 #include <immintrin.h>
 
+#include "frame/instruction_sets.h"
 #include "frame/round_half_even.h"
 
 namespace slowdown {
@@ -107,13 +108,10 @@ void Portable(const std::uint8_t* fadingOut, const std::uint8_t* fadingIn, std::
   }
 }
 
-bool Avx2RunsHere() { return __builtin_cpu_supports("avx2"); }
-
 }  // namespace cross_fade_paths
 
 void CrossFade(const std::uint8_t* fadingOut, const std::uint8_t* fadingIn, std::uint8_t* mixed) {
-  static const auto fade =
-      cross_fade_paths::Avx2RunsHere() ? cross_fade_paths::Avx2 : cross_fade_paths::Portable;
+  static const auto fade = frame::RunsAvx2() ? cross_fade_paths::Avx2 : cross_fade_paths::Portable;
   fade(fadingOut, fadingIn, mixed);
 }
 

@@ -14,11 +14,10 @@ constexpr int kRampLength = 98;
 void CrossFade(const std::uint8_t* fadingOut, const std::uint8_t* fadingIn, std::uint8_t* mixed);
 
 // The ways CrossFade can go, for the tests: each gives the same bytes. CrossFade takes AVX2
-// where the processor has it.
+// where the processor runs it (frame::RunsAvx2).
 namespace cross_fade_paths {
 void Portable(const std::uint8_t* fadingOut, const std::uint8_t* fadingIn, std::uint8_t* mixed);
 void Avx2(const std::uint8_t* fadingOut, const std::uint8_t* fadingIn, std::uint8_t* mixed);
-bool Avx2RunsHere();
 }  // namespace cross_fade_paths
 
 }  // namespace slowdown

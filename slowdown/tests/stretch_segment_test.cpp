@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/instruction_sets.h"
 #include "slowdown/cross_fade.h"
 #include "slowdown/time_stretch.h"
 
@@ -146,7 +147,7 @@ namespace {
 // Every pair of samples at every ramp position gives the same mixed sample on each way the
 // cross-fade can go on this processor (the portable one is held to worked values above).
 TEST(CrossFadePaths, EveryPairAtEveryPositionMixesAlikeOnEveryPath) {
-  if (!cross_fade_paths::Avx2RunsHere()) GTEST_SKIP() << "no AVX2 on this processor";
+  if (!frame::RunsAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
   std::uint8_t out[kRampLength], in[kRampLength], portable[kRampLength], avx2[kRampLength];
   for (int a = 0; a < 256; ++a) {
     for (int b = 0; b < 256; ++b) {

@@ -1,0 +1,21 @@
+// Whether this processor runs the vector instruction sets that the engines' fast paths are
+// built for, as the C library found out when the program was loaded. Asking the library costs
+// nothing; the compiler's own check would ask the processor again at every start, and each
+// such question (CPUID) costs some ten microseconds in a virtual machine. "Active" means the
+// processor has the instructions and the system saves their registers.
+#pragma once
+
+#include <sys/platform/x86.h>
+
+namespace frame {
+
+inline bool RunsAvx2() { return CPU_FEATURE_ACTIVE(AVX2); }
+
+// AVX-512 with the byte, vector-length, doubleword and byte-permute extensions.
+inline bool RunsAvx512Vbmi() {
+  return CPU_FEATURE_ACTIVE(AVX512F) && CPU_FEATURE_ACTIVE(AVX512BW) &&
+         CPU_FEATURE_ACTIVE(AVX512VL) && CPU_FEATURE_ACTIVE(AVX512DQ) &&
+         CPU_FEATURE_ACTIVE(AVX512_VBMI);
+}
+
+}  // namespace frame
