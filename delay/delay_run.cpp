@@ -1,7 +1,10 @@
 // The chunk loop of REPRISE. Full chunks hold whole delay blocks, so the delay line needs
 // one block of history. The sound is read a chunk at a time while the source's sound
-// stream fills whole chunks; what the last read delivers is the rest. A source shorter
-// than one chunk is taken as one chunk of the whole blocks it holds (none when it is
+// stream fills whole chunks; what the last read delivers is the rest. A chunk is read
+// straight into the target's write buffer and mixed there, where the buffer has room for it
+// inside one block; elsewhere (one chunk in fifty, and where a block's header falls) it is
+// read into a chunk buffer of the run's own and written from there: the bytes are the same. A
+// source shorter than one chunk is taken as one chunk of the whole blocks it holds (none when it is
 // shorter than one delay), and the rest is the final part: nothing is padded and the
 // target holds exactly as many samples as the source's sound stream.
 #include "delay/delay_run.h"
@@ -41,8 +44,9 @@ class DelayRun {
  private:
   bool showStatus();
   bool chunkLoop();
+  std::int64_t readChunk(std::span<std::uint8_t>& chunk, frame::ByteBuffer& own);
   bool finalPart(std::span<std::uint8_t> part);
-  bool transfer(std::span<std::uint8_t> chunk);
+  bool transfer(std::span<std::uint8_t> chunk, bool inBuffer);
   void showCompleted();
   bool fail(const std::string& verb, const std::string& name);
 
@@ -91,32 +95,48 @@ void DelayRun::showCompleted() {
 // Full chunks while the sound fills them; a short source gets one chunk of its whole
 // blocks; the rest is the final part.
 bool DelayRun::chunkLoop() {
-  frame::ByteBuffer chunk(std::size_t(geometry_.chunkLength));
+  frame::ByteBuffer own(std::size_t(geometry_.chunkLength));
+  std::span<std::uint8_t> chunk;
   bool fullChunks = false;
   std::int64_t delivered = 0;
-  while ((delivered = sound_.read(chunk)) == geometry_.chunkLength) {
-    if (!transfer(chunk)) return false;
+  while ((delivered = readChunk(chunk, own)) == geometry_.chunkLength) {
+    if (!transfer(chunk, chunk.data() != own.data())) return false;
     if (outcome_.aborted) return true;
     fullChunks = true;
   }
   if (delivered < 0) return fail("read", s_.sourceName);
-  std::span<std::uint8_t> rest(chunk.data(), std::size_t(delivered));
+  std::span<std::uint8_t> rest(own.data(), std::size_t(delivered));
   if (!fullChunks) {
     std::size_t blocks = std::size_t(delivered / geometry_.delaySamples * geometry_.delaySamples);
-    if (blocks > 0 && !transfer(rest.first(blocks))) return false;
+    if (blocks > 0 && !transfer(rest.first(blocks), false)) return false;
     if (outcome_.aborted) return true;
     rest = rest.subspan(blocks);
   }
   return finalPart(rest);
 }
 
-// Mixes one chunk and writes it, unless ESC stopped the mixing.
-bool DelayRun::transfer(std::span<std::uint8_t> chunk) {
+// Reads the next chunk into the target's buffer where it has room, else into `own`; gives
+// what the sound stream delivered. A chunk that is not whole is moved into `own`, and the
+// room given back: it is mixed and written as the rest.
+std::int64_t DelayRun::readChunk(std::span<std::uint8_t>& chunk, frame::ByteBuffer& own) {
+  chunk = output_.room(own.size());
+  if (chunk.empty()) chunk = own;
+  const std::int64_t delivered = sound_.read(chunk);
+  if (delivered == geometry_.chunkLength || chunk.data() == own.data()) return delivered;
+  if (delivered > 0) std::copy_n(chunk.begin(), delivered, own.begin());
+  output_.dropRoom();
+  return delivered;
+}
+
+// Mixes one chunk and writes it (keeps it, when it lies in the target's buffer), unless ESC
+// stopped the mixing: then a chunk in the buffer is given back.
+bool DelayRun::transfer(std::span<std::uint8_t> chunk, bool inBuffer) {
   if (MixChunk(line_, chunk, escapePressed_) == MixResult::kAborted) {
+    if (inBuffer) output_.dropRoom();
     outcome_.aborted = true;
     return true;
   }
-  if (!output_.write(chunk)) return false;
+  if (!(inBuffer ? output_.keepRoom() : output_.write(chunk))) return false;
   completedBytes_ += std::int64_t(chunk.size());
   showCompleted();
   return true;

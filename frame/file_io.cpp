@@ -47,6 +47,16 @@ std::int32_t ReadFully(FileHandle handle, std::span<std::uint8_t> bytes, ReadSom
   return std::int32_t(delivered);
 }
 
+// The file behind a handle open for writing; nullptr (with the reason recorded) otherwise.
+OpenFile* WritableFile(FileHandle handle) {
+  OpenFile* file = FindOpenFile(handle);
+  if (file && !file->writable) {
+    RecordSystemError(EBADF);
+    return nullptr;
+  }
+  return file;
+}
+
 }  // namespace
 
 std::int32_t FileRead(FileHandle handle, std::span<std::uint8_t> bytes) {
@@ -74,13 +84,24 @@ bool FileWrite(FileHandle handle, std::span<const std::uint8_t> bytes) {
     RecordFailure("empty buffer");
     return false;
   }
-  OpenFile* file = FindOpenFile(handle);
-  if (!file) return false;
-  if (!file->writable) {
-    RecordSystemError(EBADF);
-    return false;
-  }
-  return file->buffer.append(bytes);
+  OpenFile* file = WritableFile(handle);
+  return file && file->buffer.append(bytes);
+}
+
+std::span<std::uint8_t> FileWriteRoom(FileHandle handle, std::size_t count) {
+  ClearFailure();
+  OpenFile* file = WritableFile(handle);
+  return file ? file->buffer.room(count) : std::span<std::uint8_t>();
+}
+
+bool FileKeepRoom(FileHandle handle) {
+  ClearFailure();
+  OpenFile* file = WritableFile(handle);
+  return file && file->buffer.keepRoom();
+}
+
+void FileDropRoom(FileHandle handle) {
+  if (OpenFile* file = WritableFile(handle)) file->buffer.dropRoom();
 }
 
 bool FileWrite(FileHandle handle, const ByteBuffer& buffer) {

@@ -43,6 +43,14 @@ std::int32_t FileReadAt(FileHandle handle, std::int64_t position, std::span<std:
 // failure of the disk shows at a later FileWrite, at FileFlush or (recorded only) at FileClose.
 bool FileWrite(FileHandle handle, const ByteBuffer& buffer);
 bool FileWrite(FileHandle handle, std::span<const std::uint8_t> bytes);
+// Room for the next `count` bytes in the handle's buffer, to be filled in place and then kept
+// (written, as FileWrite would write them) or dropped: for bytes that would otherwise be made
+// in one place and copied into the buffer. Empty, with no reason recorded, when they do not
+// fit in what is left of the buffer or an earlier write failed; the caller then writes with
+// FileWrite, which tells why. Any other operation on the handle drops a room not kept.
+std::span<std::uint8_t> FileWriteRoom(FileHandle handle, std::size_t count);
+bool FileKeepRoom(FileHandle handle);
+void FileDropRoom(FileHandle handle);
 // Sends the bytes waiting in the handle's buffer to the disk; false if any were lost.
 bool FileFlush(FileHandle handle);
 // Cuts the file to `length` bytes, after sending the waiting writes, and moves the position

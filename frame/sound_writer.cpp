@@ -1,9 +1,10 @@
 // Each piece written or read back lies inside one block, so it is one contiguous run of
-// file bytes.
+// file bytes; so does a room, which is refused where a block's header would go first.
 #include "frame/sound_writer.h"
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "frame/block_layout.h"
 
@@ -38,6 +39,23 @@ bool SoundWriter::write(std::span<const std::uint8_t> samples) {
     samples = samples.subspan(piece);
   }
   return true;
+}
+
+std::span<std::uint8_t> SoundWriter::room(std::size_t count) {
+  if (StartsContinuationBlock(samples_) || std::int64_t(count) > RoomInBlock(samples_)) return {};
+  std::span<std::uint8_t> room = FileWriteRoom(target_, count);
+  roomSamples_ = room.size();
+  return room;
+}
+
+bool SoundWriter::keepRoom() {
+  samples_ += std::int64_t(std::exchange(roomSamples_, 0));
+  return FileKeepRoom(target_);
+}
+
+void SoundWriter::dropRoom() {
+  roomSamples_ = 0;
+  FileDropRoom(target_);
 }
 
 bool SoundWriter::readBack(std::int64_t from, std::span<std::uint8_t> samples) {

@@ -20,6 +20,13 @@ class SoundWriter {
 
   // Appends the samples; false (with the reason recorded) when they could not be written.
   bool write(std::span<const std::uint8_t> samples);
+  // Room for the next `count` samples in the target's buffer, to be filled in place and then
+  // kept (appended, as write would append them) or dropped. Empty when they do not lie
+  // inside one block after its header, or do not fit in the buffer (FileWriteRoom): the
+  // caller then fills samples of its own and writes them.
+  std::span<std::uint8_t> room(std::size_t count);
+  bool keepRoom();
+  void dropRoom();
   // Reads the samples from index `from` on into `samples`; false when they cannot all be read.
   bool readBack(std::int64_t from, std::span<std::uint8_t> samples);
   // Cuts the data back to its first `samples` samples, if more were written.
@@ -29,6 +36,7 @@ class SoundWriter {
  private:
   FileHandle target_;
   std::int64_t samples_ = 0;
+  std::size_t roomSamples_ = 0;  // the samples of the room given last
 };
 
 }  // namespace frame

@@ -11,7 +11,8 @@
 #include <mutex>
 #include <span>
 #include <thread>
-#include <vector>
+
+#include "frame/pending_bytes.h"
 
 namespace frame {
 
@@ -31,7 +32,7 @@ class WriteBehind {
   // Waits until the buffer handed over before is written, then takes the bytes to write next,
   // leaving `bytes` an empty buffer of the same room. Gives the error number of a write that
   // failed since the last call, 0 when none did.
-  int handOver(std::vector<std::uint8_t>& bytes);
+  int handOver(PendingBytes& bytes);
   // Waits until every byte handed over is written; the error number as handOver gives it.
   int settle();
 
@@ -41,7 +42,7 @@ class WriteBehind {
   int descriptor_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::vector<std::uint8_t> queued_;  // handed over, written while busy_
+  PendingBytes queued_;  // handed over, written while busy_
   bool busy_ = false;
   bool stopping_ = false;
   int error_ = 0;

@@ -1,5 +1,6 @@
 // The writer thread is started at the first full buffer, so that a short target never needs
-// one.
+// one. A room not kept is dropped by whatever is called next, so that no byte the caller
+// did not keep is ever sent.
 #include "frame/write_buffer.h"
 
 #include <algorithm>
@@ -21,19 +22,43 @@ int WriteHere(int descriptor, std::span<const std::uint8_t> bytes) {
 }  // namespace
 
 bool WriteBuffer::append(std::span<const std::uint8_t> bytes) {
+  dropRoom();
   if (failed_ != 0) return keepFirstFailure(0);
   if (pending_.capacity() < kWriteBufferSize) pending_.reserve(kWriteBufferSize);
   while (!bytes.empty()) {
-    std::size_t room = kWriteBufferSize - pending_.size();
-    std::size_t piece = std::min(room, bytes.size());
-    pending_.insert(pending_.end(), bytes.begin(), bytes.begin() + std::ptrdiff_t(piece));
+    const std::size_t start = pending_.size();
+    const std::size_t piece = std::min(kWriteBufferSize - start, bytes.size());
+    pending_.resize(start + piece);  // copied as one block: inserting would copy byte by byte
+    std::copy_n(bytes.begin(), piece, pending_.begin() + std::ptrdiff_t(start));
     bytes = bytes.subspan(piece);
     if (pending_.size() == kWriteBufferSize && !handOver()) return false;
   }
   return true;
 }
 
+std::span<std::uint8_t> WriteBuffer::room(std::size_t count) {
+  dropRoom();
+  if (failed_ != 0 || count > kWriteBufferSize - pending_.size()) return {};
+  if (pending_.capacity() < kWriteBufferSize) pending_.reserve(kWriteBufferSize);
+  const std::size_t start = pending_.size();
+  pending_.resize(start + count);
+  roomGiven_ = count;
+  return std::span(pending_).subspan(start);
+}
+
+// The kept bytes may fill the buffer, which then goes as append would send it.
+bool WriteBuffer::keepRoom() {
+  roomGiven_ = 0;
+  return pending_.size() < kWriteBufferSize || handOver();
+}
+
+void WriteBuffer::dropRoom() {
+  pending_.resize(pending_.size() - roomGiven_);
+  roomGiven_ = 0;
+}
+
 bool WriteBuffer::flush() {
+  dropRoom();
   if (behind_) keepFirstFailure(behind_->settle());
   if (failed_ == 0) keepFirstFailure(WriteHere(descriptor_, pending_));
   pending_.clear();
@@ -43,6 +68,7 @@ bool WriteBuffer::flush() {
 void WriteBuffer::abandon() noexcept {
   behind_.reset();
   pending_.clear();
+  roomGiven_ = 0;
 }
 
 // A full buffer goes to the writer thread, or is written here.

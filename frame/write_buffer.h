@@ -1,16 +1,18 @@
 // The bytes written to a file that have not reached the system yet. The tools write one
 // stretched segment or chunk at a time, so writes collect in a buffer and reach the system in
 // large pieces; a full buffer is written behind, on a thread of its own (see WriteBehind),
-// while the next one fills. When a test watches the file operations (fault_injection.h), or
-// no thread can be had, every piece is written in order on the caller's thread instead, so
-// that the operations are counted the same way every time.
+// while the next one fills. A caller may also fill the buffer in place: it takes room for its
+// next bytes, fills it and keeps or drops it, so that bytes made in place are never copied. When a
+// test watches the file operations (fault_injection.h), or no thread can be had, every piece is
+// written in order on the caller's thread instead, so that the operations are counted the same way
+// every time.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <vector>
 
+#include "frame/pending_bytes.h"
 #include "frame/write_behind.h"
 
 namespace frame {
@@ -24,6 +26,14 @@ class WriteBuffer {
   // Appends the bytes; false (with the reason recorded) when a write of earlier ones failed.
   // Once a write has failed, every later append and flush fails with that first reason.
   bool append(std::span<const std::uint8_t> bytes);
+  // Room for the next `count` bytes inside the buffer, for the caller to fill: empty when they
+  // do not fit in what is left of the buffer, or once a write has failed (append then tells
+  // why). The bytes count as appended only when kept; any other call drops the room first.
+  std::span<std::uint8_t> room(std::size_t count);
+  // Appends the bytes of the room given last, as append would; false as append.
+  bool keepRoom();
+  // Gives the room back unused.
+  void dropRoom();
   // Sends every byte appended to the system; false (with the reason recorded) if any were lost.
   bool flush();
   // Waits for the bytes handed over and drops the rest: the file is about to be closed.
@@ -35,7 +45,8 @@ class WriteBuffer {
   bool keepFirstFailure(int error);
 
   int descriptor_;
-  std::vector<std::uint8_t> pending_;
+  PendingBytes pending_;
+  std::size_t roomGiven_ = 0;  // the bytes at the end of pending_ that are a room not yet kept
   std::unique_ptr<WriteBehind> behind_;
   bool behindTried_ = false;
   int failed_ = 0;  // the error number of the first write that failed

@@ -2,6 +2,7 @@
 // closes and deletes under the DOS name rules, and the reason recorded for each failure.
 #include <fcntl.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -296,6 +297,51 @@ TEST_F(Files, BufferedWritesReachTheFileInOrderBeforeALengthReadOrClose) {
   EXPECT_EQ(ReadFile("data"), expected);
 }
 
+// Bytes filled in place reach the file where FileWrite would have put them, in order with
+// written ones, once kept; a room dropped, or left unkept when anything else is done with
+// the handle, never reaches it.
+TEST_F(Files, AKeptRoomIsWrittenInOrderAndARoomNotKeptNever) {
+  FileCreate("data");
+  FileHandle handle = FileOpen("data");
+  std::string expected;
+  for (int segment = 0; segment < 5000; ++segment) {
+    const ByteBuffer bytes = Bytes(700, std::uint8_t(segment));
+    std::span<std::uint8_t> room = FileWriteRoom(handle, bytes.size());
+    if (segment % 3 == 0 || room.empty()) {
+      ASSERT_TRUE(FileWrite(handle, bytes));
+    } else {
+      std::copy(bytes.begin(), bytes.end(), room.begin());
+      if (segment % 3 == 1) {
+        ASSERT_TRUE(FileKeepRoom(handle));
+      } else {
+        FileDropRoom(handle);
+        continue;
+      }
+    }
+    expected += AsText(bytes);
+  }
+  std::ranges::fill(FileWriteRoom(handle, 10), 0xEE);  // not kept: dropped by the length
+  EXPECT_EQ(FileLength(handle), std::int64_t(expected.size()));
+  std::ranges::fill(FileWriteRoom(handle, 10), 0xEE);  // not kept: dropped by the close
+  FileClose(handle);
+  EXPECT_EQ(LastFailureReason(), "");
+  EXPECT_EQ(ReadFile("data"), expected);
+}
+
+TEST_F(Files, ARoomIsRefusedBeyondTheBufferAndOnAFileOpenedForReading) {
+  FileCreate("data");
+  FileHandle handle = FileOpen("data");
+  EXPECT_TRUE(FileWriteRoom(handle, kWriteBufferSize + 1).empty());
+  EXPECT_EQ(LastFailureReason(), "");
+  EXPECT_EQ(FileWriteRoom(handle, kWriteBufferSize).size(), kWriteBufferSize);
+  FileDropRoom(handle);
+  FileClose(handle);
+  handle = FileOpenForReading("data");
+  EXPECT_TRUE(FileWriteRoom(handle, 10).empty());
+  EXPECT_NE(LastFailureReason(), "");
+  FileClose(handle);
+}
+
 // The scheduled call fails as the system would have failed it, with its error as the
 // reason; the calls before and after it are made.
 TEST_F(Files, AScheduledFaultFailsExactlyThatCallWithItsError) {
@@ -468,6 +514,17 @@ TEST_F(FullDisk, AFailedFlushIsReportedByALaterWrite) {
   FileCreate("target");
   FileHandle handle = FileOpen("target");
   EXPECT_FALSE(writeSegments(handle, 3 * kWriteBufferSize));
+  EXPECT_EQ(LastFailureReason(), "File too large");
+  FileClose(handle);
+}
+
+// After a lost write no room is given: the write that the caller makes instead tells why.
+TEST_F(FullDisk, NoRoomIsGivenAfterALostWrite) {
+  FileCreate("target");
+  FileHandle handle = FileOpen("target");
+  EXPECT_FALSE(writeSegments(handle, 3 * kWriteBufferSize));
+  EXPECT_TRUE(FileWriteRoom(handle, 300).empty());
+  EXPECT_FALSE(FileWrite(handle, Bytes(300, 0)));
   EXPECT_EQ(LastFailureReason(), "File too large");
   FileClose(handle);
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "frame/block_layout.h"
@@ -72,6 +73,41 @@ class SoundWriting : public tool_test::InTemporaryDirectory {
       done += piece;
     }
   }
+  // Writes the samples in pieces of random sizes up to `largest`, filling them in the target's
+  // buffer where the writer gives room, and every third such room first dropped and filled
+  // again, as REPRISE does when a chunk is stopped or comes short. The last 64 samples before
+  // a block boundary go in pieces of at most 30. Before the first boundary, and every other
+  // one after it, they stop at the boundary, so that the next piece starts where a block's
+  // header must go; before the others one crosses it, starting after the buffer's own piece
+  // has ended (a few bytes before each boundary), so that it fits in the buffer.
+  void fillInPieces(SoundWriter& writer, const Bytes& samples, std::size_t largest, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<std::size_t> size(1, largest), nearSize(1, 30);
+    int rooms = 0;
+    for (std::size_t done = 0; done < samples.size();) {
+      const std::int64_t at = std::int64_t(done);
+      const std::int64_t boundary = at < kFirst ? kFirst : at + kBlock - (at - kFirst) % kBlock;
+      const std::size_t toBoundary = std::size_t(boundary - at);
+      const bool stopsAtBoundary = at < kFirst || (at - kFirst) / kBlock % 2 == 1;
+      const std::size_t wanted = toBoundary > 64   ? std::min(size(random), toBoundary - 64)
+                                 : stopsAtBoundary ? std::min(nearSize(random), toBoundary)
+                                                   : nearSize(random);
+      const std::size_t piece = std::min(wanted, samples.size() - done);
+      const std::span<const std::uint8_t> next = std::span(samples).subspan(done, piece);
+      std::span<std::uint8_t> room = writer.room(piece);
+      if (room.empty()) {
+        ASSERT_TRUE(writer.write(next));
+      } else if (++rooms % 3 == 0) {
+        std::ranges::fill(room, 0xEE);
+        writer.dropRoom();
+        continue;
+      } else {
+        std::ranges::copy(next, room.begin());
+        ASSERT_TRUE(writer.keepRoom());
+      }
+      done += piece;
+    }
+  }
   // The terminator and the patch, as the tools end a kept target; gives the file.
   Bytes finish() {
     EXPECT_TRUE(FileWrite(target.handle(), ByteBuffer{0}));
@@ -91,6 +127,18 @@ TEST_F(SoundWriting, ATargetAcrossOneOrTwoBlockBoundariesIsTheModelsLayout) {
     const Bytes samples = Samples(count, unsigned(count));
     SoundWriter writer(target.handle());
     writeInPieces(writer, samples, 1 << 20, 1);
+    EXPECT_EQ(writer.samples(), count);
+    EXPECT_TRUE(finish() == tool_test::LongTargetModel(header, samples)) << count;
+  }
+}
+
+// Rooms are refused where a block's header must go first, or would fall inside them.
+TEST_F(SoundWriting, SamplesFilledInPlaceAcrossBlockBoundariesAreTheModelsLayout) {
+  for (std::int64_t count : {kFirst + 1, kFirst + kBlock, kFirst + 2 * kBlock + 3}) {
+    startTarget();
+    const Bytes samples = Samples(count, unsigned(count) + 1);
+    SoundWriter writer(target.handle());
+    fillInPieces(writer, samples, 40000, 4);
     EXPECT_EQ(writer.samples(), count);
     EXPECT_TRUE(finish() == tool_test::LongTargetModel(header, samples)) << count;
   }
