@@ -1,12 +1,13 @@
 // The chunk loop of REPRISE. Full chunks hold whole delay blocks, so the delay line needs
 // one block of history. The sound is read a chunk at a time while the source's sound
-// stream fills whole chunks; what the last read delivers is the rest. A chunk is read
-// straight into the target's write buffer and mixed there, where the buffer has room for it
-// inside one block; elsewhere (one chunk in fifty, and where a block's header falls) it is
-// read into a chunk buffer of the run's own and written from there: the bytes are the same. A
-// source shorter than one chunk is taken as one chunk of the whole blocks it holds (none when it is
+// stream fills whole chunks; what the last read delivers is the rest. A source shorter
+// than one chunk is taken as one chunk of the whole blocks it holds (none when it is
 // shorter than one delay), and the rest is the final part: nothing is padded and the
-// target holds exactly as many samples as the source's sound stream.
+// target holds exactly as many samples as the source's sound stream. A chunk is read
+// straight into the target's write buffer and mixed there, where the buffer has room for
+// it inside one block; elsewhere (one chunk in fifty, and where a block's header falls) it
+// is read into a chunk buffer of the run's own and written from there: the bytes are the
+// same.
 #include "delay/delay_run.h"
 
 #include <algorithm>
