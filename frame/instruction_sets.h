@@ -5,7 +5,14 @@
 // processor has the instructions and the system saves their registers.
 #pragma once
 
+// glibc's header spells its results _Bool, which g++ takes in C++ and Clang does not.
+#if defined(__clang__)
+#define _Bool bool  // NOLINT(bugprone-reserved-identifier)
 #include <sys/platform/x86.h>
+#undef _Bool
+#else
+#include <sys/platform/x86.h>
+#endif
 
 namespace frame {
 
