@@ -101,6 +101,7 @@ bool FileKeepRoom(FileHandle handle) {
 }
 
 void FileDropRoom(FileHandle handle) {
+  ClearFailure();
   if (OpenFile* file = WritableFile(handle)) file->buffer.dropRoom();
 }
 

@@ -24,12 +24,9 @@ int WriteHere(int descriptor, std::span<const std::uint8_t> bytes) {
 bool WriteBuffer::append(std::span<const std::uint8_t> bytes) {
   dropRoom();
   if (failed_ != 0) return keepFirstFailure(0);
-  if (pending_.capacity() < kWriteBufferSize) pending_.reserve(kWriteBufferSize);
   while (!bytes.empty()) {
-    const std::size_t start = pending_.size();
-    const std::size_t piece = std::min(kWriteBufferSize - start, bytes.size());
-    pending_.resize(start + piece);  // copied as one block: inserting would copy byte by byte
-    std::copy_n(bytes.begin(), piece, pending_.begin() + std::ptrdiff_t(start));
+    const std::size_t piece = std::min(kWriteBufferSize - pending_.size(), bytes.size());
+    std::copy_n(bytes.begin(), piece, grow(piece).begin());
     bytes = bytes.subspan(piece);
     if (pending_.size() == kWriteBufferSize && !handOver()) return false;
   }
@@ -39,11 +36,8 @@ bool WriteBuffer::append(std::span<const std::uint8_t> bytes) {
 std::span<std::uint8_t> WriteBuffer::room(std::size_t count) {
   dropRoom();
   if (failed_ != 0 || count > kWriteBufferSize - pending_.size()) return {};
-  if (pending_.capacity() < kWriteBufferSize) pending_.reserve(kWriteBufferSize);
-  const std::size_t start = pending_.size();
-  pending_.resize(start + count);
   roomGiven_ = count;
-  return std::span(pending_).subspan(start);
+  return grow(count);
 }
 
 // The kept bytes may fill the buffer, which then goes as append would send it.
@@ -69,6 +63,15 @@ void WriteBuffer::abandon() noexcept {
   behind_.reset();
   pending_.clear();
   roomGiven_ = 0;
+}
+
+// The buffer's next `count` bytes, as they happen to be: they are filled by the caller in
+// one block (inserting through the buffer's allocator would copy byte by byte).
+std::span<std::uint8_t> WriteBuffer::grow(std::size_t count) {
+  pending_.reserve(kWriteBufferSize);
+  const std::size_t start = pending_.size();
+  pending_.resize(start + count);
+  return std::span(pending_).subspan(start);
 }
 
 // A full buffer goes to the writer thread, or is written here.

@@ -40,6 +40,7 @@ class WriteBuffer {
   void abandon() noexcept;
 
  private:
+  std::span<std::uint8_t> grow(std::size_t count);
   bool handOver();
   bool startWritingBehind();
   bool keepFirstFailure(int error);
