@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/instruction_sets.h"
+#include "frame/round_half_even.h"
 #include "slowdown/cross_fade.h"
 #include "slowdown/time_stretch.h"
 
@@ -144,20 +145,42 @@ TEST_F(StretchFixture, LongSegmentIsStretchedWhole) {
 namespace slowdown {
 namespace {
 
-// Every pair of samples at every ramp position gives the same mixed sample on each way the
-// cross-fade can go on this processor (the portable one is held to worked values above).
-TEST(CrossFadePaths, EveryPairAtEveryPositionMixesAlikeOnEveryPath) {
-  if (!frame::RunsAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
-  std::uint8_t out[kRampLength], in[kRampLength], portable[kRampLength], avx2[kRampLength];
+// The cross-fade's formula itself, for the paths to be held to: the factors walked in single
+// precision, each product formed in double precision and rounded half to even, the sum
+// limited to 1..255.
+std::uint8_t FormulaMix(int position, std::uint8_t fadingOut, std::uint8_t fadingIn) {
+  const float step = 100.0f / (98.0f * 100.0f);
+  float out = 1.0f;
+  float in = 0.0f;
+  for (int k = 0; k < position; ++k) {
+    out -= step;
+    in += step;
+  }
+  const std::int64_t sum = frame::RoundHalfEven(double(fadingOut) * double(out)) +
+                           frame::RoundHalfEven(double(fadingIn) * double(in));
+  return std::uint8_t(std::clamp<std::int64_t>(sum, 1, 255));
+}
+
+// Every pair of samples at every ramp position mixes as the formula says, on each way the
+// cross-fade can go on this processor.
+TEST(CrossFadePaths, EveryPairAtEveryPositionMixesAsTheFormulaSays) {
+  std::vector<
+      std::pair<const char*, void (*)(const std::uint8_t*, const std::uint8_t*, std::uint8_t*)>>
+      paths = {{"portable", cross_fade_paths::Portable}};
+  if (frame::RunsAvx2()) paths.emplace_back("avx2", cross_fade_paths::Avx2);
+  std::uint8_t out[kRampLength], in[kRampLength], expected[kRampLength], mixed[kRampLength];
   for (int a = 0; a < 256; ++a) {
     for (int b = 0; b < 256; ++b) {
       for (int k = 0; k < kRampLength; ++k) {
         out[k] = std::uint8_t(a);
         in[k] = std::uint8_t((b + k) & 0xFF);  // a different partner at every position
+        expected[k] = FormulaMix(k, out[k], in[k]);
       }
-      cross_fade_paths::Portable(out, in, portable);
-      cross_fade_paths::Avx2(out, in, avx2);
-      ASSERT_TRUE(std::equal(portable, portable + kRampLength, avx2)) << a << " " << b;
+      for (auto [name, path] : paths) {
+        path(out, in, mixed);
+        ASSERT_TRUE(std::equal(expected, expected + kRampLength, mixed))
+            << name << " " << a << " " << b;
+      }
     }
   }
 }
