@@ -133,9 +133,7 @@ bool StreamingStretcher::writeSegment(std::int64_t next) {
   if (longSegment_.active()) {
     written = longSegment_.end(window_, next, sink_);
   } else {
-    std::array<std::uint8_t, kRampLength> fade;
-    const StretchedPieces pieces = StretchPieces(window_.view(segmentStart_, next), fade);
-    written = sink_.write(pieces.head) && sink_.write(pieces.fade) && sink_.write(pieces.tail);
+    written = sink_.writeStretched(window_.view(segmentStart_, next));
   }
   completedOutput_ += StretchedLength(next - segmentStart_);
   segmentStart_ = next;

@@ -3,8 +3,11 @@
 // receiver (the target file, or a buffer in memory) must be able to read back what it got.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
+
+#include "slowdown/time_stretch.h"
 
 namespace slowdown {
 
@@ -13,6 +16,13 @@ class StretchSink {
   virtual ~StretchSink() = default;
   // Appends the bytes; false when they could not be written.
   virtual bool write(std::span<const std::uint8_t> bytes) = 0;
+  // Appends the segment stretched (time_stretch.h); false when it could not be written. By
+  // default its pieces are written one after another.
+  virtual bool writeStretched(std::span<const std::uint8_t> segment) {
+    std::array<std::uint8_t, kRampLength> fade;
+    const StretchedPieces pieces = StretchPieces(segment, fade);
+    return write(pieces.head) && write(pieces.fade) && write(pieces.tail);
+  }
   // Appends again the `count` output bytes that start at the 0-based output position `from`
   // (all of them written before); false when they could not be read back or written.
   virtual bool repeat(std::int64_t from, std::int64_t count) = 0;

@@ -15,6 +15,16 @@ bool TargetSink::write(std::span<const std::uint8_t> bytes) {
   return sound_.write(bytes);
 }
 
+// Straight into the target's buffer where it has room for the whole stretched segment: one
+// call, the cross-fade copied once. Never while a long segment's bytes are kept for repeats.
+bool TargetSink::writeStretched(std::span<const std::uint8_t> segment) {
+  const auto length = std::size_t(StretchedLength(std::int64_t(segment.size())));
+  const std::span<std::uint8_t> room = keeping_ ? std::span<std::uint8_t>() : sound_.room(length);
+  if (room.empty()) return StretchSink::writeStretched(segment);
+  StretchInto(segment, room);
+  return sound_.keepRoom();
+}
+
 void TargetSink::keepForRepeats(bool keep) {
   if (keep) recent_.restartAt(sound_.samples());
   keeping_ = keep;

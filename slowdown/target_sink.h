@@ -19,6 +19,7 @@ class TargetSink : public StretchSink {
   explicit TargetSink(frame::FileHandle target) : sound_(target) {}
 
   bool write(std::span<const std::uint8_t> bytes) override;
+  bool writeStretched(std::span<const std::uint8_t> segment) override;
   bool repeat(std::int64_t from, std::int64_t count) override;
   void keepForRepeats(bool keep) override;
   // Cuts the target back to output position `length`, if more was written; false on failure.

@@ -64,12 +64,17 @@ StretchedPieces StretchPieces(std::span<const std::uint8_t> segment,
   return {segment.first(length - kRamp), fade, segment.subspan(kRamp)};
 }
 
-void StretchSegment(std::span<const std::uint8_t> segment, std::vector<std::uint8_t>& out) {
+void StretchInto(std::span<const std::uint8_t> segment, std::span<std::uint8_t> out) {
   std::array<std::uint8_t, kRampLength> fade;
   const StretchedPieces pieces = StretchPieces(segment, fade);
-  out.assign(pieces.head.begin(), pieces.head.end());
-  out.insert(out.end(), pieces.fade.begin(), pieces.fade.end());
-  out.insert(out.end(), pieces.tail.begin(), pieces.tail.end());
+  auto next = std::copy(pieces.head.begin(), pieces.head.end(), out.begin());
+  next = std::copy(pieces.fade.begin(), pieces.fade.end(), next);
+  std::copy(pieces.tail.begin(), pieces.tail.end(), next);
+}
+
+void StretchSegment(std::span<const std::uint8_t> segment, std::vector<std::uint8_t>& out) {
+  out.resize(std::size_t(StretchedLength(std::int64_t(segment.size()))));
+  StretchInto(segment, out);
 }
 
 }  // namespace slowdown

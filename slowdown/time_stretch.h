@@ -53,8 +53,12 @@ struct StretchedPieces {
 StretchedPieces StretchPieces(std::span<const std::uint8_t> segment,
                               std::array<std::uint8_t, kRampLength>& fade);
 
-// Replaces out's contents with the stretched segment, its pieces one after another. Reusing
-// `out` avoids any allocation once it has grown.
+// Writes the stretched segment into `out`, which holds StretchedLength(segment.size())
+// bytes: its pieces one after another.
+void StretchInto(std::span<const std::uint8_t> segment, std::span<std::uint8_t> out);
+
+// Replaces out's contents with the stretched segment. Reusing `out` avoids any allocation
+// once it has grown.
 void StretchSegment(std::span<const std::uint8_t> segment, std::vector<std::uint8_t>& out);
 
 }  // namespace slowdown

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "frame/fault_injection.h"
+#include "slowdown/time_stretch.h"
 #include "tests/support/tool_fixture.h"
 
 namespace slowdown {
@@ -32,6 +35,13 @@ class TargetSinkTest : public tool_test::InTemporaryDirectory {
   void write(TargetSink& sink, const Bytes& bytes) {
     ASSERT_TRUE(sink.write(bytes));
     output_.insert(output_.end(), bytes.begin(), bytes.end());
+  }
+  // Writes the segment stretched and keeps its stretch as the output should be.
+  void writeStretched(TargetSink& sink, const Bytes& segment) {
+    ASSERT_TRUE(sink.writeStretched(segment));
+    std::vector<std::uint8_t> stretched;
+    StretchSegment(segment, stretched);
+    output_.insert(output_.end(), stretched.begin(), stretched.end());
   }
   // Repeats output and counts the file calls it made.
   std::uint64_t repeat(TargetSink& sink, std::int64_t from, std::int64_t count) {
@@ -60,6 +70,26 @@ TEST_F(TargetSinkTest, ALongSegmentIsRepeatedFromMemoryAndOlderOutputReadBack) {
   EXPECT_GT(repeat(sink, segmentStart - 1000, 1200), 0u);
   // So does a repeat of a segment whose bytes were written after the keeping ended.
   EXPECT_GT(repeat(sink, std::int64_t(output_.size()) - 300, 200), 0u);
+  ASSERT_TRUE(frame::FileFlush(target_));
+  frame::FileClose(target_);
+  EXPECT_EQ(tool_test::ReadFile("OUT.VOC"), tool_test::Concat(kHeader, output_));
+}
+
+// A stretched segment goes straight into the target's buffer where the buffer has room for
+// all of it, and out in pieces where it has not, at the end of each 1 MiB buffer: the target
+// holds the segments in order either way. One written while a long segment's bytes are kept
+// for repeats is repeated from memory.
+TEST_F(TargetSinkTest, StretchedSegmentsLandInOrderWhereverTheBufferEnds) {
+  TargetSink sink(target_);
+  const std::size_t lengths[] = {1, 98, 99, 311, 617, 40000};
+  for (unsigned n = 0; output_.size() < 3 * 1024 * 1024; ++n) {
+    writeStretched(sink, tool_test::Wave(lengths[n % std::size(lengths)], n));
+  }
+  const std::int64_t keptStart = std::int64_t(output_.size());
+  sink.keepForRepeats(true);
+  writeStretched(sink, tool_test::Wave(700, 9));
+  EXPECT_EQ(repeat(sink, keptStart, 1302), 0u) << "read back from the target";
+  sink.keepForRepeats(false);
   ASSERT_TRUE(frame::FileFlush(target_));
   frame::FileClose(target_);
   EXPECT_EQ(tool_test::ReadFile("OUT.VOC"), tool_test::Concat(kHeader, output_));
