@@ -1,6 +1,7 @@
-// Where the streaming stretcher hands its output: bytes to append, and repeats of bytes it
-// handed out before. A segment too long to hold is written partly as a repeat, so the
-// receiver (the target file, or a buffer in memory) must be able to read back what it got.
+// Where the streaming stretcher hands its output: segments to append stretched, bytes to
+// append, and repeats of bytes it handed out before. A segment too long to hold is written
+// partly as a repeat, so the receiver (the target file, or a buffer in memory) must be able
+// to read back what it got.
 #pragma once
 
 #include <array>
