@@ -118,6 +118,8 @@ MixResult MixChunkAvx512Formula(DelayLine& line, std::span<std::uint8_t> chunk,
       return MixChunkAvx512<Avx512ExactSums>(line, chunk, stopRequested);
     case FormulaWork::kCheckedSums:
       return MixChunkAvx512<Avx512CheckedSums>(line, chunk, stopRequested);
+    case FormulaWork::kSplitSums:
+      return MixChunkAvx512<Avx512SplitSums>(line, chunk, stopRequested);
     case FormulaWork::kTableOnly:
       break;
   }

@@ -1,6 +1,6 @@
 // The AVX-512 path: the full-chunk formula worked out in single precision, sixteen lanes a
-// step (the bound and its proof: full_chunk_formula.h). With exact sums every lane is
-// exact; otherwise a step with a lane near a rounding tie takes all its lanes from the
+// step (the bounds and their proof: full_chunk_formula.h). With exact sums every lane is
+// exact; otherwise a step with a lane within the tie margin takes all its lanes from the
 // table, as does every step for a mixture beyond the formula's bounds. Inline, like the
 // table lookups, so that the chunk loop mixes between its stop-check calls without a
 // function call. The operations take the lanes as a zeroing mask: every lane is defined
@@ -30,7 +30,8 @@ template <class Vector>
 
 struct Avx512Constants {
   __m512i negativeToOne, largestFloor, clampHigh, minusOne, lowBytes, place, pairWeights;
-  __m512 scale, offset, mixture, twiceTieMargin;
+  __m512 scale, offset, mixture, twiceTieMargin, half, one, mixtureHigh, mixtureLowScaled,
+      splitTieMargin;
   const std::uint8_t* table;
 };
 
@@ -57,6 +58,11 @@ struct Avx512Formula {
             Opaque(_mm512_set1_ps(formula.tieMargin - 0.5f)),
             Opaque(_mm512_set1_ps(formula.mixture)),
             Opaque(_mm512_set1_ps(2 * formula.tieMargin)),
+            Opaque(_mm512_set1_ps(0.5f)),
+            Opaque(_mm512_set1_ps(1.0f)),
+            Opaque(_mm512_set1_ps(formula.mixtureHigh)),
+            Opaque(_mm512_set1_ps(formula.mixtureLowScaled)),
+            Opaque(_mm512_set1_ps(formula.splitTieMargin)),
             rule.table};
   }
 
@@ -116,7 +122,7 @@ struct Avx512ExactSums : Avx512Steps<Avx512ExactSums> {
   }
 };
 
-// Other mixtures: t' = fma(p, m, x), and the tie margin picks the steps for the table.
+// Checked sums: t' = fma(p, m, x), and the tie margin picks the steps for the table.
 struct Avx512CheckedSums : Avx512Steps<Avx512CheckedSums> {
   [[VOC_AVX512_FORMULA]] static __m512 floats(const std::uint8_t* bytes, __mmask16 lanes) {
     __m512i widened = _mm512_maskz_cvtepu8_epi32(lanes, _mm_maskz_loadu_epi8(lanes, bytes));
@@ -142,6 +148,32 @@ struct Avx512CheckedSums : Avx512Steps<Avx512CheckedSums> {
   }
 };
 
+// Split sums: th = fma(p, mh, x) exactly, lo = p fl(ml s); the decision r = fl(th s - h) + lo
+// against the tie point h = floor(fl(th s + lo)) + 1/2 next to the lane's value.
+struct Avx512SplitSums : Avx512Steps<Avx512SplitSums> {
+  [[VOC_AVX512_FORMULA]] static void step(const Avx512Constants& c, const std::uint8_t* partners,
+                                          std::uint8_t* samples, __mmask16 lanes) {
+    const __m512 p = Avx512CheckedSums::floats(partners, lanes);
+    const __m512 high =
+        _mm512_maskz_fmadd_ps(lanes, p, c.mixtureHigh, Avx512CheckedSums::floats(samples, lanes));
+    const __m512 low = _mm512_maskz_mul_ps(lanes, p, c.mixtureLowScaled);
+    const __m512 value = _mm512_maskz_fmadd_ps(lanes, high, c.scale, low);
+    const __m512 n = _mm512_maskz_roundscale_ps(lanes, value, Avx512Formula::kDown);
+    const __m512 tie = _mm512_maskz_add_ps(lanes, n, c.half);
+    const __m512 r =
+        _mm512_maskz_add_ps(lanes, _mm512_maskz_fmsub_ps(lanes, high, c.scale, tie), low);
+    if (_mm512_mask_cmp_ps_mask(lanes, _mm512_abs_ps(r), c.splitTieMargin, _CMP_LT_OQ))
+        [[unlikely]] {
+      Avx512VbmiLookup::step(c.table, partners, samples, lanes);
+      return;
+    }
+    // z = n where r > 0, else n - 1: floor(z) + 1 is the rounded mix.
+    const __mmask16 down = _mm512_mask_cmp_ps_mask(lanes, r, _mm512_setzero_ps(), _CMP_LE_OQ);
+    const __m512 z = _mm512_mask_sub_ps(n, down, n, c.one);
+    _mm_mask_storeu_epi8(samples, lanes, Avx512Formula::clampedBytes(c, z, lanes));
+  }
+};
+
 // Mixtures beyond the formula's bounds: every step from the table.
 struct Avx512TableOnly : Avx512Steps<Avx512TableOnly> {
   [[VOC_AVX512_FORMULA]] static void step(const Avx512Constants& c, const std::uint8_t* partners,
@@ -160,6 +192,8 @@ struct Avx512FormulaLookup {
         return Avx512ExactSums::mix(c, partners, samples, count);
       case FormulaWork::kCheckedSums:
         return Avx512CheckedSums::mix(c, partners, samples, count);
+      case FormulaWork::kSplitSums:
+        return Avx512SplitSums::mix(c, partners, samples, count);
       case FormulaWork::kTableOnly:
         break;
     }

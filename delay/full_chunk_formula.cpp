@@ -1,5 +1,6 @@
 // The formula's constants for a mixture: the 16-bit pair weights where the sums are exact,
-// otherwise the proven tie margin, or none beyond the bounds.
+// otherwise the checked sums' tie margin and the split of the mixture with its own margin,
+// or none beyond the bounds.
 #include "delay/full_chunk_formula.h"
 
 #include <cmath>
@@ -14,21 +15,54 @@ constexpr float kSmallestMixture = 0x1p-20f;
 constexpr float kLargestMixture = 0x1p14f;
 constexpr int kLargestShift = 14;  // 2^a must stay a positive 16-bit weight
 constexpr double kLargestWeight = 32767;
+constexpr int kGridStep = 3;  // every 3rd value: prime to 2 and 5, so decimal mixtures show
+constexpr double kCommonNearTies = 1.0 / 100;
 
 bool BoundsHold(float m) { return m == 0 || (m >= kSmallestMixture && m <= kLargestMixture); }
+
+// Whether the checked sums would find pairs near a tie commonly: z worked out exactly in
+// double, before its rounding down, which moves it by far less than the margin.
+bool NearTiesAreCommon(float m) {
+  int pairs = 0;
+  int near = 0;
+  for (int x = 0; x < 256; x += kGridStep) {
+    for (int p = 0; p < 256; p += kGridStep) {
+      const float sum = std::fma(float(p), m, float(x));
+      const double z = double(sum) * double(kFullChunkScale) + double(kTieMargin - 0.5f);
+      near += z - std::floor(z) < 2 * double(kTieMargin) ? 1 : 0;
+      ++pairs;
+    }
+  }
+  return near >= kCommonNearTies * pairs;
+}
+
+// Both ways' constants, and the way the mixture takes. The split is for the least power of
+// two 2^k above every sum x + p m: mh, m rounded down to a multiple of 2^(k-24), fl(ml s),
+// and the margin e.
+FullChunkFormula CheckedOrSplitSums(float m) {
+  const int k = std::ilogb(255.0 * (1.0 + double(m))) + 1;
+  const double unit = std::ldexp(1.0, k - 24);
+  const auto high = float(std::floor(double(m) / unit) * unit);
+  const float lowScaled = (m - high) * kFullChunkScale;
+  const auto splitMargin = float(std::ldexp(1.0, -22) + std::ldexp(1.0, k - 37));
+  const FormulaWork work =
+      NearTiesAreCommon(m) ? FormulaWork::kSplitSums : FormulaWork::kCheckedSums;
+  return {work, 0, 0, m, kTieMargin, high, lowScaled, splitMargin};
+}
 
 }  // namespace
 
 FullChunkFormula MakeFullChunkFormula(float m) {
-  if (!BoundsHold(m)) return {FormulaWork::kTableOnly, 0, 0, m, 0};
+  if (!BoundsHold(m)) return {FormulaWork::kTableOnly, 0, 0, m, 0, 0, 0, 0};
   for (int shift = 0; shift <= kLargestShift; ++shift) {
     const double weight = std::ldexp(double(m), shift);
     if (weight == std::floor(weight) && weight <= kLargestWeight) {
       const std::int32_t weights = std::int32_t(weight) | std::int32_t(1) << (16 + shift);
-      return {FormulaWork::kExactSums, weights, std::ldexp(kFullChunkScale, -shift), m, 0};
+      const float scale = std::ldexp(kFullChunkScale, -shift);
+      return {FormulaWork::kExactSums, weights, scale, m, 0, 0, 0, 0};
     }
   }
-  return {FormulaWork::kCheckedSums, 0, 0, m, kTieMargin};
+  return CheckedOrSplitSums(m);
 }
 
 }  // namespace delay

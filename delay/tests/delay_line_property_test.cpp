@@ -100,6 +100,19 @@ Bytes ReferencePairs(float m, bool fullChunk) {
   return mixed;
 }
 
+// The formula a mixture takes and, where it takes checked or split sums, the other of the
+// two: either holds for every mixture within the bounds, whichever the line chooses.
+std::vector<FullChunkFormula> FormulaWays(float m) {
+  FullChunkFormula made = MakeFullChunkFormula(m);
+  std::vector<FullChunkFormula> ways{made};
+  if (made.work == FormulaWork::kCheckedSums || made.work == FormulaWork::kSplitSums) {
+    made.work = made.work == FormulaWork::kCheckedSums ? FormulaWork::kSplitSums
+                                                       : FormulaWork::kCheckedSums;
+    ways.push_back(made);
+  }
+  return ways;
+}
+
 // The first pair whose mixed value differs from the reference, as text; empty when none.
 std::string FirstWrongPair(const Bytes& mixed, const Bytes& expected) {
   auto [got, want] = std::mismatch(mixed.begin(), mixed.end(), expected.begin());
@@ -144,38 +157,47 @@ const float kMixtures[] = {0.0f,
                            std::nextafter(0x1p14f, 1e5f)};
 
 // A line with a delay of 65536 keeps the first chunk, the partners, unmixed; the next
-// chunk, or the final part, mixes every pair once.
+// chunk, or the final part, mixes every pair once, by each way the mixture may take.
 TEST(DelayLineProperties, EveryPairMatchesTheFormulasOnEveryPath) {
   const Bytes partners = PairPartners(), currents = PairCurrents();
   for (float m : kMixtures) {
     const Bytes fullChunk = ReferencePairs(m, true), finalPart = ReferencePairs(m, false);
     for (const MixPathEntry& path : PathsRunningHere()) {
-      DelayLine line = LineOnPath(partners.size(), m, path.path);
-      Bytes first = partners;
-      ASSERT_EQ(MixChunk(line, first, [] { return false; }), MixResult::kFinished);
-      DelayLine finalLine = line;
-      Bytes chunk = currents, part = currents;
-      MixChunk(line, chunk, [] { return false; });
-      MixFinalPart(finalLine, part);
-      EXPECT_EQ(FirstWrongPair(chunk, fullChunk), "") << path.name << " full chunk, m " << m;
-      EXPECT_EQ(FirstWrongPair(part, finalPart), "") << path.name << " final part, m " << m;
+      for (const FullChunkFormula& way : FormulaWays(m)) {
+        DelayLine line = LineOnPath(partners.size(), m, path.path);
+        line.fullChunkFormula = way;
+        Bytes first = partners;
+        ASSERT_EQ(MixChunk(line, first, [] { return false; }), MixResult::kFinished);
+        DelayLine finalLine = line;
+        Bytes chunk = currents, part = currents;
+        MixChunk(line, chunk, [] { return false; });
+        MixFinalPart(finalLine, part);
+        const std::string where = std::string(path.name) + " way " + std::to_string(int(way.work)) +
+                                  ", m " + std::to_string(m);
+        EXPECT_EQ(FirstWrongPair(chunk, fullChunk), "") << where << " full chunk";
+        EXPECT_EQ(FirstWrongPair(part, finalPart), "") << where << " final part";
+      }
     }
   }
 }
 
-// Every mixture the entry field makes (entry / 100), every pair, on every path: what each
-// path mixes by the full-chunk formula against the formula's table.
+// Every mixture the entry field makes (entry / 100), every pair, on every path and by each
+// way the mixture may take: what each path mixes by the full-chunk formula against the
+// formula's table.
 TEST(DelayLineProperties, EveryEntryMixesEveryPairAsTheTableOnEveryPath) {
   const Bytes partners = PairPartners(), currents = PairCurrents();
   for (int entry = 0; entry <= 9999; ++entry) {
     const float m = static_cast<float>(entry / 100.0);
     const MixTable table = MakeFullChunkTable(m);
     const Bytes expected(table.begin(), table.begin() + kMixTableEntries);
-    const MixRule rule{table.data(), MakeFullChunkFormula(m)};
-    for (const MixPathEntry& path : PathsRunningHere()) {
-      Bytes mixed = currents;
-      path.mix(rule, partners.data(), mixed.data(), mixed.size());
-      ASSERT_EQ(FirstWrongPair(mixed, expected), "") << path.name << ", entry " << entry;
+    for (const FullChunkFormula& way : FormulaWays(m)) {
+      const MixRule rule{table.data(), way};
+      for (const MixPathEntry& path : PathsRunningHere()) {
+        Bytes mixed = currents;
+        path.mix(rule, partners.data(), mixed.data(), mixed.size());
+        ASSERT_EQ(FirstWrongPair(mixed, expected), "")
+            << path.name << " way " << int(way.work) << ", entry " << entry;
+      }
     }
   }
 }

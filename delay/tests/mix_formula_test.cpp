@@ -2,6 +2,7 @@
 // a chunk {p, x} leaves p (the run's unmixed first block) and mixes x with p; a final part
 // {x} after the chunk {p} is mixed with p by the final-part formula.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -78,6 +79,23 @@ TEST(FinalPartFormula, WorkedValuesWithHalves) {
   for (const MixCase& c : cases) {
     EXPECT_EQ(MixedInFinalPart(c), c.mixed)
         << c.mixture << " " << int{c.current} << " " << int{c.partner};
+  }
+}
+
+// The way the vector path works the full-chunk formula out for a mixture: exact sums where
+// m is a small multiple of a power of two, split sums where sums gather near ties (decimal
+// mixtures such as 0.1, 0.3, 0.7 and 0.9), checked sums elsewhere, the table beyond the bounds.
+TEST(FullChunkFormula, EachMixtureTakesItsWay) {
+  const std::pair<float, FormulaWork> cases[] = {
+      {0.0f, FormulaWork::kExactSums},    {0.5f, FormulaWork::kExactSums},
+      {2.5f, FormulaWork::kExactSums},    {0.1f, FormulaWork::kSplitSums},
+      {0.3f, FormulaWork::kSplitSums},    {0.7f, FormulaWork::kSplitSums},
+      {0.9f, FormulaWork::kSplitSums},    {0.37f, FormulaWork::kCheckedSums},
+      {0.2f, FormulaWork::kCheckedSums},  {99.99f, FormulaWork::kCheckedSums},
+      {0x1p15f, FormulaWork::kTableOnly},
+  };
+  for (auto [mixture, way] : cases) {
+    EXPECT_EQ(MakeFullChunkFormula(mixture).work, way) << mixture;
   }
 }
 
