@@ -66,6 +66,12 @@ struct Avx512Formula {
             rule.table};
   }
 
+  // The lanes' bytes as floats.
+  [[VOC_AVX512_FORMULA]] static __m512 floats(const std::uint8_t* bytes, __mmask16 lanes) {
+    __m512i widened = _mm512_maskz_cvtepu8_epi32(lanes, _mm_maskz_loadu_epi8(lanes, bytes));
+    return _mm512_maskz_cvtepi32_ps(lanes, widened);
+  }
+
   // z = (scale * sum - 0.5 + B) rounded down, in one rounding: floor(z) + 1 is the mix.
   [[VOC_AVX512_FORMULA]] static __m512 below(const Avx512Constants& c, __m512 sum,
                                              __mmask16 lanes) {
@@ -124,11 +130,6 @@ struct Avx512ExactSums : Avx512Steps<Avx512ExactSums> {
 
 // Checked sums: t' = fma(p, m, x), and the tie margin picks the steps for the table.
 struct Avx512CheckedSums : Avx512Steps<Avx512CheckedSums> {
-  [[VOC_AVX512_FORMULA]] static __m512 floats(const std::uint8_t* bytes, __mmask16 lanes) {
-    __m512i widened = _mm512_maskz_cvtepu8_epi32(lanes, _mm_maskz_loadu_epi8(lanes, bytes));
-    return _mm512_maskz_cvtepi32_ps(lanes, widened);
-  }
-
   // Lanes whose z lies less than 2B above an integer, or is no number.
   [[VOC_AVX512_FORMULA]] static __mmask16 nearTies(const Avx512Constants& c, __m512 z,
                                                    __mmask16 lanes) {
@@ -138,7 +139,8 @@ struct Avx512CheckedSums : Avx512Steps<Avx512CheckedSums> {
 
   [[VOC_AVX512_FORMULA]] static void step(const Avx512Constants& c, const std::uint8_t* partners,
                                           std::uint8_t* samples, __mmask16 lanes) {
-    __m512 sum = _mm512_fmadd_ps(floats(partners, lanes), c.mixture, floats(samples, lanes));
+    __m512 sum = _mm512_fmadd_ps(Avx512Formula::floats(partners, lanes), c.mixture,
+                                 Avx512Formula::floats(samples, lanes));
     __m512 z = Avx512Formula::below(c, sum, lanes);
     if (nearTies(c, z, lanes)) [[unlikely]] {
       Avx512VbmiLookup::step(c.table, partners, samples, lanes);
@@ -153,9 +155,9 @@ struct Avx512CheckedSums : Avx512Steps<Avx512CheckedSums> {
 struct Avx512SplitSums : Avx512Steps<Avx512SplitSums> {
   [[VOC_AVX512_FORMULA]] static void step(const Avx512Constants& c, const std::uint8_t* partners,
                                           std::uint8_t* samples, __mmask16 lanes) {
-    const __m512 p = Avx512CheckedSums::floats(partners, lanes);
+    const __m512 p = Avx512Formula::floats(partners, lanes);
     const __m512 high =
-        _mm512_maskz_fmadd_ps(lanes, p, c.mixtureHigh, Avx512CheckedSums::floats(samples, lanes));
+        _mm512_maskz_fmadd_ps(lanes, p, c.mixtureHigh, Avx512Formula::floats(samples, lanes));
     const __m512 low = _mm512_maskz_mul_ps(lanes, p, c.mixtureLowScaled);
     const __m512 value = _mm512_maskz_fmadd_ps(lanes, high, c.scale, low);
     const __m512 n = _mm512_maskz_roundscale_ps(lanes, value, Avx512Formula::kDown);

@@ -47,19 +47,26 @@ FullChunkFormula CheckedOrSplitSums(float m) {
   const auto splitMargin = float(std::ldexp(1.0, -22) + std::ldexp(1.0, k - 37));
   const FormulaWork work =
       NearTiesAreCommon(m) ? FormulaWork::kSplitSums : FormulaWork::kCheckedSums;
-  return {work, 0, 0, m, kTieMargin, high, lowScaled, splitMargin};
+  return {.work = work,
+          .mixture = m,
+          .tieMargin = kTieMargin,
+          .mixtureHigh = high,
+          .mixtureLowScaled = lowScaled,
+          .splitTieMargin = splitMargin};
 }
 
 }  // namespace
 
 FullChunkFormula MakeFullChunkFormula(float m) {
-  if (!BoundsHold(m)) return {FormulaWork::kTableOnly, 0, 0, m, 0, 0, 0, 0};
+  if (!BoundsHold(m)) return {.work = FormulaWork::kTableOnly, .mixture = m};
   for (int shift = 0; shift <= kLargestShift; ++shift) {
     const double weight = std::ldexp(double(m), shift);
     if (weight == std::floor(weight) && weight <= kLargestWeight) {
       const std::int32_t weights = std::int32_t(weight) | std::int32_t(1) << (16 + shift);
-      const float scale = std::ldexp(kFullChunkScale, -shift);
-      return {FormulaWork::kExactSums, weights, scale, m, 0, 0, 0, 0};
+      return {.work = FormulaWork::kExactSums,
+              .pairWeights = weights,
+              .pairScale = std::ldexp(kFullChunkScale, -shift),
+              .mixture = m};
     }
   }
   return CheckedOrSplitSums(m);

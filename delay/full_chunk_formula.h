@@ -46,13 +46,13 @@ enum class FormulaWork { kExactSums, kCheckedSums, kSplitSums, kTableOnly };
 
 struct FullChunkFormula {
   FormulaWork work;
-  std::int32_t pairWeights;  // exact sums: M in the low 16 bits, 2^a in the high 16 bits
-  float pairScale;           // exact sums: s 2^-a
-  float mixture;             // checked sums: m
-  float tieMargin;           // checked sums: B
-  float mixtureHigh;         // split sums: mh
-  float mixtureLowScaled;    // split sums: fl(ml s)
-  float splitTieMargin;      // split sums: e
+  std::int32_t pairWeights = 0;  // exact sums: M in the low 16 bits, 2^a in the high 16 bits
+  float pairScale = 0;           // exact sums: s 2^-a
+  float mixture = 0;             // checked sums: m
+  float tieMargin = 0;           // checked sums: B
+  float mixtureHigh = 0;         // split sums: mh
+  float mixtureLowScaled = 0;    // split sums: fl(ml s)
+  float splitTieMargin = 0;      // split sums: e
 };
 
 FullChunkFormula MakeFullChunkFormula(float mixtureFactor);

@@ -2,6 +2,7 @@
 // layout of the output around the cross-fade, constant segments, and the mixed samples at
 // the ramp's ends, where the single-precision factor walk decides the rounding.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -145,19 +146,29 @@ TEST_F(StretchFixture, LongSegmentIsStretchedWhole) {
 namespace slowdown {
 namespace {
 
-// The cross-fade's formula itself, for the paths to be held to: the factors walked in single
-// precision, each product formed in double precision and rounded half to even, the sum
-// limited to 1..255.
-std::uint8_t FormulaMix(int position, std::uint8_t fadingOut, std::uint8_t fadingIn) {
-  const float step = 100.0f / (98.0f * 100.0f);
-  float out = 1.0f;
-  float in = 0.0f;
-  for (int k = 0; k < position; ++k) {
-    out -= step;
-    in += step;
+// The fade factors of every ramp position, walked in single precision.
+struct FadeFactors {
+  std::array<float, kRampLength> out{}, in{};
+  FadeFactors() {
+    const float step = 100.0f / (98.0f * 100.0f);
+    float fadingOut = 1.0f;
+    float fadingIn = 0.0f;
+    for (int k = 0; k < kRampLength; ++k) {
+      out[std::size_t(k)] = fadingOut;
+      in[std::size_t(k)] = fadingIn;
+      fadingOut -= step;
+      fadingIn += step;
+    }
   }
-  const std::int64_t sum = frame::RoundHalfEven(double(fadingOut) * double(out)) +
-                           frame::RoundHalfEven(double(fadingIn) * double(in));
+};
+
+// The cross-fade's formula itself, for the paths to be held to: each product formed in
+// double precision and rounded half to even, the sum limited to 1..255.
+std::uint8_t FormulaMix(int position, std::uint8_t fadingOut, std::uint8_t fadingIn) {
+  static const FadeFactors factors;
+  const auto k = std::size_t(position);
+  const std::int64_t sum = frame::RoundHalfEven(double(fadingOut) * double(factors.out[k])) +
+                           frame::RoundHalfEven(double(fadingIn) * double(factors.in[k]));
   return std::uint8_t(std::clamp<std::int64_t>(sum, 1, 255));
 }
 
