@@ -112,8 +112,8 @@ void BM_MixPath(benchmark::State& state) {
   }
   constexpr std::size_t kChunk = 7 * 2778;
   const std::vector<std::uint8_t>& speech = Speech();
-  const delay::MixTable table = delay::MakeFullChunkTable(mixture);
-  const delay::MixRule rule{table.data(), delay::MakeFullChunkFormula(mixture)};
+  const delay::FullChunkRule made = delay::MakeFullChunkRule(mixture);
+  const delay::MixRule rule{made.table.data(), made.formula};
   std::vector<std::uint8_t> chunk(kChunk);
   std::size_t at = kChunk;
   for (auto _ : state) {

@@ -1,20 +1,23 @@
-// Making the line builds the full-chunk table once for the run's mixture factor, sizes the
-// block buffers, so chunks are mixed without allocating, and takes the fastest path. The
-// final part, mixed once per run, works its formula out for each sample.
+// Making the line builds the full-chunk table and formula once for the run's mixture
+// factor, sizes the block buffers, so chunks are mixed without allocating, and takes the
+// fastest path. The final part, mixed once per run, works its formula out for each sample.
 #include "delay/delay_line.h"
+
+#include <utility>
 
 namespace delay {
 
 DelayLine MakeDelayLine(int delaySamples, float mixtureFactor) {
   assert(delaySamples >= 1);
-  DelayLine line{delaySamples,
-                 {},
-                 true,
-                 {},
-                 mixtureFactor,
-                 MakeFullChunkTable(mixtureFactor),
-                 MakeFullChunkFormula(mixtureFactor),
-                 FastestMixPath()};
+  FullChunkRule rule = MakeFullChunkRule(mixtureFactor);
+  DelayLine line{.delaySamples = delaySamples,
+                 .previousBlock = {},
+                 .firstBlock = true,
+                 .blockCopy = {},
+                 .mixtureFactor = mixtureFactor,
+                 .fullChunkTable = std::move(rule.table),
+                 .fullChunkFormula = rule.formula,
+                 .path = FastestMixPath()};
   line.previousBlock.reserve(static_cast<std::size_t>(delaySamples));
   line.blockCopy.reserve(static_cast<std::size_t>(delaySamples));
   return line;

@@ -1,10 +1,10 @@
-// The AVX-512 path: the full-chunk formula worked out in single precision, sixteen lanes a
-// step (the bounds and their proof: full_chunk_formula.h). With exact sums every lane is
-// exact; otherwise a step with a lane within the tie margin takes all its lanes from the
-// table, as does every step for a mixture beyond the formula's bounds. Inline, like the
-// table lookups, so that the chunk loop mixes between its stop-check calls without a
-// function call. The operations take the lanes as a zeroing mask: every lane is defined
-// (GCC 12 warns of the unmasked forms' undefined start value).
+// The AVX-512 path: the full-chunk formula worked out in integers or in single precision,
+// sixteen lanes a step (the bounds and their proof: full_chunk_formula.h and
+// integer_sums.h). With exact or integer sums every lane is exact; otherwise a step with a lane
+// within the tie margin takes all its lanes from the table, as does every step for a mixture beyond
+// the formula's bounds. Inline, like the table lookups, so that the chunk loop mixes between its
+// stop-check calls without a function call. The operations take the lanes as a zeroing mask: every
+// lane is defined (GCC 12 warns of the unmasked forms' undefined start value).
 #pragma once
 
 #include <immintrin.h>
@@ -29,7 +29,8 @@ template <class Vector>
 }
 
 struct Avx512Constants {
-  __m512i negativeToOne, largestFloor, clampHigh, minusOne, lowBytes, place, pairWeights;
+  __m512i negativeToOne, largestFloor, clampHigh, minusOne, lowBytes, place, pairWeights,
+      integerWeights, integerOffset, integerShift, clampLow, largestMix;
   __m512 scale, offset, mixture, twiceTieMargin, half, one, mixtureHigh, mixtureLowScaled,
       splitTieMargin;
   const std::uint8_t* table;
@@ -53,6 +54,11 @@ struct Avx512Formula {
                                     0x10451005, 0x10441004, 0x10431003, 0x10421002, 0x10411001,
                                     0x10401000)),
             Opaque(_mm512_set1_epi32(formula.pairWeights)),
+            Opaque(_mm512_set1_epi32(formula.integerSums.weights)),
+            Opaque(_mm512_set1_epi32(formula.integerSums.offset)),
+            Opaque(_mm512_set1_epi32(formula.integerSums.shift)),
+            Opaque(_mm512_set1_epi32(kBelowSmallestMix)),
+            Opaque(_mm512_set1_epi32(kLargestMix)),
             Opaque(_mm512_set1_ps(formula.work == FormulaWork::kExactSums ? formula.pairScale
                                                                           : kFullChunkScale)),
             Opaque(_mm512_set1_ps(formula.tieMargin - 0.5f)),
@@ -64,6 +70,15 @@ struct Avx512Formula {
             Opaque(_mm512_set1_ps(formula.mixtureLowScaled)),
             Opaque(_mm512_set1_ps(formula.splitTieMargin)),
             rule.table};
+  }
+
+  // Lane i holds the 16-bit pair (p, x) of the lane's partner and sample.
+  [[VOC_AVX512_FORMULA]] static __m512i pairs(const Avx512Constants& c,
+                                              const std::uint8_t* partners,
+                                              const std::uint8_t* samples, __mmask16 lanes) {
+    return _mm512_permutex2var_epi8(_mm512_zextsi128_si512(_mm_maskz_loadu_epi8(lanes, partners)),
+                                    c.place,
+                                    _mm512_zextsi128_si512(_mm_maskz_loadu_epi8(lanes, samples)));
   }
 
   // The lanes' bytes as floats.
@@ -78,6 +93,12 @@ struct Avx512Formula {
     return _mm512_maskz_fmadd_round_ps(lanes, sum, c.scale, c.offset, kDown);
   }
 
+  // The bytes of the lanes' low bytes, in order.
+  [[VOC_AVX512_FORMULA]] static __m128i lowBytes(const Avx512Constants& c, __m512i lanes) {
+    __m512i bytes = _mm512_maskz_permutexvar_epi8(kEveryByte, c.lowBytes, lanes);
+    return _mm512_maskz_extracti32x4_epi32(0xF, bytes, 0);
+  }
+
   // The clamped mixes: a negative z (a mix at most 0) becomes 1.0 and so the clamp's 2,
   // with a fix-up whose table sends the classes -inf and negative to +1.0; a floor above
   // 254 (a mix above 255) gives the clamp's 250.
@@ -87,9 +108,7 @@ struct Avx512Formula {
     __m512 atLeastZero = _mm512_maskz_fixupimm_ps(lanes, z, z, c.negativeToOne, 0);
     __m512i floor = _mm512_maskz_cvt_roundps_epi32(lanes, atLeastZero, kDown);
     __mmask16 kept = _mm512_cmple_epi32_mask(floor, c.largestFloor);
-    __m512i mixed = _mm512_mask_sub_epi32(c.clampHigh, kept, floor, c.minusOne);
-    __m512i bytes = _mm512_maskz_permutexvar_epi8(kEveryByte, c.lowBytes, mixed);
-    return _mm512_maskz_extracti32x4_epi32(0xF, bytes, 0);
+    return lowBytes(c, _mm512_mask_sub_epi32(c.clampHigh, kept, floor, c.minusOne));
   }
 };
 
@@ -113,18 +132,30 @@ struct Avx512Steps {
 // Exact sums: lane i holds the 16-bit pair (p, x), whose multiply-add with the pair weights
 // (M, 2^a) is the integer x 2^a + p M.
 struct Avx512ExactSums : Avx512Steps<Avx512ExactSums> {
-  [[VOC_AVX512_FORMULA]] static __m512i bytes(const std::uint8_t* from, __mmask16 lanes) {
-    return _mm512_zextsi128_si512(_mm_maskz_loadu_epi8(lanes, from));
-  }
-
   [[VOC_AVX512_FORMULA]] static void step(const Avx512Constants& c, const std::uint8_t* partners,
                                           std::uint8_t* samples, __mmask16 lanes) {
-    __m512i pairs =
-        _mm512_permutex2var_epi8(bytes(partners, lanes), c.place, bytes(samples, lanes));
+    const __m512i pairs = Avx512Formula::pairs(c, partners, samples, lanes);
     __m512i wholeSums = _mm512_maskz_madd_epi16(lanes, pairs, c.pairWeights);
     __m512 sums = _mm512_maskz_cvtepi32_ps(lanes, wholeSums);
     __m512 z = Avx512Formula::below(c, sums, lanes);
     _mm_mask_storeu_epi8(samples, lanes, Avx512Formula::clampedBytes(c, z, lanes));
+  }
+};
+
+// Integer sums: the pair (p, x) in lane i, as the exact sums place it, multiplied and added
+// with the weights (B, A), the offset added, shifted down and clamped.
+struct Avx512IntegerSums : Avx512Steps<Avx512IntegerSums> {
+  [[VOC_AVX512_FORMULA]] static void step(const Avx512Constants& c, const std::uint8_t* partners,
+                                          std::uint8_t* samples, __mmask16 lanes) {
+    const __m512i pairs = Avx512Formula::pairs(c, partners, samples, lanes);
+    const __m512i sums = _mm512_maskz_add_epi32(
+        lanes, _mm512_maskz_madd_epi16(lanes, pairs, c.integerWeights), c.integerOffset);
+    __m512i mixed = _mm512_maskz_srav_epi32(lanes, sums, c.integerShift);
+    const __mmask16 below = _mm512_cmple_epi32_mask(mixed, _mm512_setzero_si512());
+    const __mmask16 above = _mm512_cmpgt_epi32_mask(mixed, c.largestMix);
+    mixed = _mm512_mask_mov_epi32(mixed, below, c.clampLow);
+    mixed = _mm512_mask_mov_epi32(mixed, above, c.clampHigh);
+    _mm_mask_storeu_epi8(samples, lanes, Avx512Formula::lowBytes(c, mixed));
   }
 };
 
@@ -192,6 +223,8 @@ struct Avx512FormulaLookup {
     switch (rule.formula.work) {
       case FormulaWork::kExactSums:
         return Avx512ExactSums::mix(c, partners, samples, count);
+      case FormulaWork::kIntegerSums:
+        return Avx512IntegerSums::mix(c, partners, samples, count);
       case FormulaWork::kCheckedSums:
         return Avx512CheckedSums::mix(c, partners, samples, count);
       case FormulaWork::kSplitSums:

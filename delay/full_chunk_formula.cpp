@@ -1,9 +1,10 @@
 // The formula's constants for a mixture: the 16-bit pair weights where the sums are exact,
-// otherwise the checked sums' tie margin and the split of the mixture with its own margin,
-// or none beyond the bounds.
+// otherwise the integer sums where the search finds them, otherwise the checked sums' tie
+// margin and the split of the mixture with its own margin, or none beyond the bounds.
 #include "delay/full_chunk_formula.h"
 
 #include <cmath>
+#include <utility>
 
 #include "delay/mix_table.h"
 
@@ -36,18 +37,16 @@ bool NearTiesAreCommon(float m) {
   return near >= kCommonNearTies * pairs;
 }
 
-// Both ways' constants, and the way the mixture takes. The split is for the least power of
-// two 2^k above every sum x + p m: mh, m rounded down to a multiple of 2^(k-24), fl(ml s),
-// and the margin e.
-FullChunkFormula CheckedOrSplitSums(float m) {
+// The checked and split sums' constants, the way left open. The split is for the least
+// power of two 2^k above every sum x + p m: mh, m rounded down to a multiple of 2^(k-24),
+// fl(ml s), and the margin e.
+FullChunkFormula CheckedAndSplitSums(float m) {
   const int k = std::ilogb(255.0 * (1.0 + double(m))) + 1;
   const double unit = std::ldexp(1.0, k - 24);
   const auto high = float(std::floor(double(m) / unit) * unit);
   const float lowScaled = (m - high) * kFullChunkScale;
   const auto splitMargin = float(std::ldexp(1.0, -22) + std::ldexp(1.0, k - 37));
-  const FormulaWork work =
-      NearTiesAreCommon(m) ? FormulaWork::kSplitSums : FormulaWork::kCheckedSums;
-  return {.work = work,
+  return {.work = FormulaWork::kCheckedSums,
           .mixture = m,
           .tieMargin = kTieMargin,
           .mixtureHigh = high,
@@ -55,21 +54,47 @@ FullChunkFormula CheckedOrSplitSums(float m) {
           .splitTieMargin = splitMargin};
 }
 
-}  // namespace
-
-FullChunkFormula MakeFullChunkFormula(float m) {
-  if (!BoundsHold(m)) return {.work = FormulaWork::kTableOnly, .mixture = m};
+// The exact sums where m is a small multiple of a power of two, the table alone beyond the
+// bounds; none for other mixtures.
+std::optional<FullChunkFormula> ExactSumsOrTableOnly(float m) {
+  if (!BoundsHold(m)) return FullChunkFormula{.work = FormulaWork::kTableOnly, .mixture = m};
   for (int shift = 0; shift <= kLargestShift; ++shift) {
     const double weight = std::ldexp(double(m), shift);
     if (weight == std::floor(weight) && weight <= kLargestWeight) {
       const std::int32_t weights = std::int32_t(weight) | std::int32_t(1) << (16 + shift);
-      return {.work = FormulaWork::kExactSums,
-              .pairWeights = weights,
-              .pairScale = std::ldexp(kFullChunkScale, -shift),
-              .mixture = m};
+      return FullChunkFormula{.work = FormulaWork::kExactSums,
+                              .pairWeights = weights,
+                              .pairScale = std::ldexp(kFullChunkScale, -shift),
+                              .mixture = m};
     }
   }
-  return CheckedOrSplitSums(m);
+  return std::nullopt;
+}
+
+// The integer sums where the search found them, else the split sums where near ties are
+// common, else the checked sums. The checked and split sums' constants are kept whichever
+// way is taken: each holds.
+FullChunkFormula IntegerSplitOrCheckedSums(float m, const std::optional<IntegerSums>& found) {
+  FullChunkFormula formula = CheckedAndSplitSums(m);
+  if (found) {
+    formula.work = FormulaWork::kIntegerSums;
+    formula.integerSums = *found;
+  } else if (NearTiesAreCommon(m)) {
+    formula.work = FormulaWork::kSplitSums;
+  }
+  return formula;
+}
+
+}  // namespace
+
+FullChunkRule MakeFullChunkRule(float m) {
+  if (const std::optional<FullChunkFormula> formula = ExactSumsOrTableOnly(m)) {
+    return {MakeFullChunkTable(m), *formula};
+  }
+  IntegerSumsSearch search(m);
+  MixTable table =
+      MakeFullChunkTable(m, [&search](int x, RoundedRow row) { search.seeRow(x, row); });
+  return {std::move(table), IntegerSplitOrCheckedSums(m, search.found())};
 }
 
 }  // namespace delay

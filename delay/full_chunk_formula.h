@@ -1,5 +1,6 @@
-// The full-chunk formula as the vector paths work it out in single precision, and the bounds
-// that tell which lanes may differ from the table, which then serves those lanes.
+// The full-chunk formula as the vector paths work it out, in integers or in single precision,
+// and the bounds that tell which lanes may differ from the table, which then serves those
+// lanes.
 //
 // The table holds clamp(RNE(fl64(Y))) for Y = t s, with t = x + p m (exact in double) and
 // s = 0.6f = 5033165 2^-23. No Y is a tie k + 1/2: that needs t 5033165 = (2k + 1) 2^22 (the
@@ -27,11 +28,15 @@
 //      |r| below e = 2^-22 + 2^(k-37) take the table. Any other has |r - R| < |r|, so R has
 //      r's sign and |R| > e / 2, far above half a unit of fl64(Y) (at most 2^(k-54)): fl64(Y)
 //      lies on the same side of h as Y, and the rounded mix is n + 1 where r > 0, else n.
-// The checked sums take fewer operations, but a step with a lane near a tie leaves the
-// vector work for the table. For mixtures whose sums gather near ties, such as 0.1, 0.3, 0.7
-// or 0.9, that is one step in four; there the split sums, whose margin is 2^-9 as wide, take
-// the table nearly never. A mixture takes them where at least one pair in 100 of a grid of
-// pairs lies near a tie by the checked sums' test.
+// Besides these, the integer sums (integer_sums.h) are exact for every pair by construction,
+// where a search while the table is made finds their constants: for 2097 of the 10000
+// entry mixtures, 0.1, 0.2, 0.3, 0.7, 0.9 and 99.99 among them. They take the fewest
+// operations and never the table, so every mixture that is not exact takes them where they
+// are found. Elsewhere the checked sums take fewer operations than the split, but a step
+// with a lane near a tie leaves the vector work for the table. For mixtures whose sums
+// gather near ties, such as 2.1 or 4.7, that is one step in four; there the split sums,
+// whose margin is 2^-9 as wide, take the table nearly never. A mixture takes them where at
+// least one pair in 100 of a grid of pairs lies near a tie by the checked sums' test.
 // A mixture outside {0} and [2^-20, 2^14], where these bounds were not shown (t might not be
 // exact in double, t' could underflow, or z or k leave their ranges), is taken from the
 // table alone.
@@ -39,10 +44,13 @@
 
 #include <cstdint>
 
+#include "delay/integer_sums.h"
+#include "delay/mix_table.h"
+
 namespace delay {
 
 // How the vector paths work the formula out for a mixture.
-enum class FormulaWork { kExactSums, kCheckedSums, kSplitSums, kTableOnly };
+enum class FormulaWork { kExactSums, kIntegerSums, kCheckedSums, kSplitSums, kTableOnly };
 
 struct FullChunkFormula {
   FormulaWork work;
@@ -53,8 +61,15 @@ struct FullChunkFormula {
   float mixtureHigh = 0;         // split sums: mh
   float mixtureLowScaled = 0;    // split sums: fl(ml s)
   float splitTieMargin = 0;      // split sums: e
+  IntegerSums integerSums{};     // integer sums: the weights, the offset and the shift
 };
 
-FullChunkFormula MakeFullChunkFormula(float mixtureFactor);
+// A mixture's table and the way its formula is worked out, made together: the search for
+// integer sums watches the table being made.
+struct FullChunkRule {
+  MixTable table;
+  FullChunkFormula formula;
+};
+FullChunkRule MakeFullChunkRule(float mixtureFactor);
 
 }  // namespace delay

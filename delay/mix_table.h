@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <vector>
 
 namespace delay {
@@ -30,8 +32,17 @@ constexpr int kAboveLargestMix = 250;
 constexpr int kSmallestMix = 1;
 constexpr int kBelowSmallestMix = 2;
 
-// (x + p * m) * 0.6, the 0.6 held in single precision: the formula of every full chunk.
-MixTable MakeFullChunkTable(float mixtureFactor);
+// The rounded mixes of one sample x with every partner p, before the clamp: 0 stands for
+// any mix below the smallest (at most 0) and 256 for any above the largest, which is all the
+// clamp tells apart.
+using RoundedRow = std::span<const std::int16_t, 256>;
+constexpr std::int16_t kMixBelowSmallest = 0;
+constexpr std::int16_t kMixAboveLargest = 256;
+
+// (x + p * m) * 0.6, the 0.6 held in single precision, rounded and clamped: the formula of
+// every full chunk. `seeRow`, where given, is shown each row's rounded mixes as they are made.
+MixTable MakeFullChunkTable(float mixtureFactor,
+                            const std::function<void(int x, RoundedRow)>& seeRow = {});
 
 // (x + p * m) / 2.0: the formula of the final part after the last full chunk.
 std::uint8_t FinalPartMix(std::uint8_t current, std::uint8_t partner, float mixtureFactor);

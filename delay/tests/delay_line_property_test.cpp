@@ -100,15 +100,18 @@ Bytes ReferencePairs(float m, bool fullChunk) {
   return mixed;
 }
 
-// The formula a mixture takes and, where it takes checked or split sums, the other of the
-// two: either holds for every mixture within the bounds, whichever the line chooses.
+// The formula a mixture takes and the other ways it may take: the checked and the split sums
+// hold for every mixture within the bounds, whichever the line chooses, and the integer sums
+// where the search found them.
 std::vector<FullChunkFormula> FormulaWays(float m) {
-  FullChunkFormula made = MakeFullChunkFormula(m);
+  const FullChunkFormula made = MakeFullChunkRule(m).formula;
   std::vector<FullChunkFormula> ways{made};
-  if (made.work == FormulaWork::kCheckedSums || made.work == FormulaWork::kSplitSums) {
-    made.work = made.work == FormulaWork::kCheckedSums ? FormulaWork::kSplitSums
-                                                       : FormulaWork::kCheckedSums;
-    ways.push_back(made);
+  if (made.work == FormulaWork::kExactSums || made.work == FormulaWork::kTableOnly) return ways;
+  for (FormulaWork other : {FormulaWork::kCheckedSums, FormulaWork::kSplitSums}) {
+    if (other == made.work) continue;
+    FullChunkFormula way = made;
+    way.work = other;
+    ways.push_back(way);
   }
   return ways;
 }
@@ -188,7 +191,7 @@ TEST(DelayLineProperties, EveryEntryMixesEveryPairAsTheTableOnEveryPath) {
   const Bytes partners = PairPartners(), currents = PairCurrents();
   for (int entry = 0; entry <= 9999; ++entry) {
     const float m = static_cast<float>(entry / 100.0);
-    const MixTable table = MakeFullChunkTable(m);
+    const MixTable table = MakeFullChunkRule(m).table;
     const Bytes expected(table.begin(), table.begin() + kMixTableEntries);
     for (const FullChunkFormula& way : FormulaWays(m)) {
       const MixRule rule{table.data(), way};

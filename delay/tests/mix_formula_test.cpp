@@ -83,19 +83,21 @@ TEST(FinalPartFormula, WorkedValuesWithHalves) {
 }
 
 // The way the vector path works the full-chunk formula out for a mixture: exact sums where
-// m is a small multiple of a power of two, split sums where sums gather near ties (decimal
-// mixtures such as 0.1, 0.3, 0.7 and 0.9), checked sums elsewhere, the table beyond the bounds.
+// m is a small multiple of a power of two, integer sums where the search finds them (such
+// as 0.1, 0.2, 0.3, 0.7, 0.9 and 99.99), split sums where sums gather near ties that the
+// integer sums cannot tell apart (2.1), checked sums elsewhere, the table beyond the bounds.
 TEST(FullChunkFormula, EachMixtureTakesItsWay) {
   const std::pair<float, FormulaWork> cases[] = {
-      {0.0f, FormulaWork::kExactSums},    {0.5f, FormulaWork::kExactSums},
-      {2.5f, FormulaWork::kExactSums},    {0.1f, FormulaWork::kSplitSums},
-      {0.3f, FormulaWork::kSplitSums},    {0.7f, FormulaWork::kSplitSums},
-      {0.9f, FormulaWork::kSplitSums},    {0.37f, FormulaWork::kCheckedSums},
-      {0.2f, FormulaWork::kCheckedSums},  {99.99f, FormulaWork::kCheckedSums},
+      {0.0f, FormulaWork::kExactSums},     {0.5f, FormulaWork::kExactSums},
+      {2.5f, FormulaWork::kExactSums},     {0.1f, FormulaWork::kIntegerSums},
+      {0.2f, FormulaWork::kIntegerSums},   {0.3f, FormulaWork::kIntegerSums},
+      {0.7f, FormulaWork::kIntegerSums},   {0.9f, FormulaWork::kIntegerSums},
+      {99.99f, FormulaWork::kIntegerSums}, {2.1f, FormulaWork::kSplitSums},
+      {0.37f, FormulaWork::kCheckedSums},  {0.01f, FormulaWork::kCheckedSums},
       {0x1p15f, FormulaWork::kTableOnly},
   };
   for (auto [mixture, way] : cases) {
-    EXPECT_EQ(MakeFullChunkFormula(mixture).work, way) << mixture;
+    EXPECT_EQ(MakeFullChunkRule(mixture).formula.work, way) << mixture;
   }
 }
 

@@ -1,0 +1,56 @@
+// The full-chunk formula in integers, where a mixture allows it: r = (x A + p B + C) >> k
+// (the shift rounding down) with weights A and B that fit a signed 16-bit lane, so that one
+// multiply-add of the pair (p, x) gives x A + p B. Such constants are taken only when every
+// pair's r says what its rounded mix says: r equals the mix where that lies within 1..255,
+// r is at most 0 where the mix is, and above 255 where the mix is. Then clamp(r) is the
+// table's entry for every pair, by construction.
+//
+// The search tries the largest k whose weights fit, with A next to 0.6 2^k and B next to
+// m 0.6 2^k (rounded down, up, or one further down or up; 0.6 as the formula holds it). For
+// a pair with sum S = x A + p B, each case bounds C: a mix n within 1..255 needs
+// n 2^k <= S + C <= n 2^k + 2^k - 1; a mix at most 0 needs S + C <= 2^k - 1; one above 255
+// needs S + C >= 256 2^k. A pair of weights serves when the largest lower bound does not
+// exceed the smallest upper bound, and C is then that lower bound. Sums whose 0.6
+// multiples lie close to ties from both sides allow no such constants, and the search finds
+// none. It watches the table being made, a row of mixes at a time, so that the mixes need
+// no store of their own.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "delay/mix_table.h"
+
+namespace delay {
+
+struct IntegerSums {
+  std::int32_t weights;  // B in the low 16 bits, A in the high 16 bits
+  std::int32_t offset;   // C
+  std::int32_t shift;    // k
+};
+
+class IntegerSumsSearch {
+ public:
+  explicit IntegerSumsSearch(float mixtureFactor);
+
+  // Takes the rounded mixes of sample x with every partner.
+  void seeRow(int x, RoundedRow mixes);
+  // The constants, once every row has been seen; none when no pair of weights serves.
+  std::optional<IntegerSums> found() const;
+
+  static constexpr int kWeightSteps = 3;  // rounded down, one below that, one above
+
+  struct Bounds {
+    std::int32_t lowest;
+    std::int32_t highest;
+  };
+
+ private:
+  int shift_ = 0;
+  bool weightsFit_ = false;
+  std::array<std::int32_t, kWeightSteps> a_{}, b_{};
+  std::array<std::array<Bounds, kWeightSteps>, kWeightSteps> bounds_{};  // [a][b]
+};
+
+}  // namespace delay
