@@ -173,13 +173,14 @@ std::uint8_t FormulaMix(int position, std::uint8_t fadingOut, std::uint8_t fadin
 }
 
 // Every pair of samples at every ramp position mixes as the formula says, on each way the
-// cross-fade can go on this processor.
+// cross-fade can go on this processor, and no way writes past the ramp.
 TEST(CrossFadePaths, EveryPairAtEveryPositionMixesAsTheFormulaSays) {
   std::vector<
       std::pair<const char*, void (*)(const std::uint8_t*, const std::uint8_t*, std::uint8_t*)>>
       paths = {{"portable", cross_fade_paths::Portable}};
   if (frame::RunsAvx2()) paths.emplace_back("avx2", cross_fade_paths::Avx2);
-  std::uint8_t out[kRampLength], in[kRampLength], expected[kRampLength], mixed[kRampLength];
+  constexpr std::uint8_t kGuard = 0xA5;  // just past the ramp, which no path may write
+  std::uint8_t out[kRampLength], in[kRampLength], expected[kRampLength], mixed[kRampLength + 1];
   for (int a = 0; a < 256; ++a) {
     for (int b = 0; b < 256; ++b) {
       for (int k = 0; k < kRampLength; ++k) {
@@ -188,9 +189,11 @@ TEST(CrossFadePaths, EveryPairAtEveryPositionMixesAsTheFormulaSays) {
         expected[k] = FormulaMix(k, out[k], in[k]);
       }
       for (auto [name, path] : paths) {
+        mixed[kRampLength] = kGuard;
         path(out, in, mixed);
         ASSERT_TRUE(std::equal(expected, expected + kRampLength, mixed))
             << name << " " << a << " " << b;
+        ASSERT_EQ(mixed[kRampLength], kGuard) << name;
       }
     }
   }
