@@ -2,10 +2,10 @@
 // the streaming time stretch is fed 10240-byte chunks the way a run feeds it (and also long
 // silence, which it must take in time proportional to its length), the delay line mixes
 // full chunks of 250 ms delays with a stop check after every sample, and each of its
-// paths that this processor runs mixes a chunk alone, for mixtures worked out in single
-// precision with exact sums (0.5), with a check for lanes near a tie (0.3, 99.99) and
-// beyond the formula's bounds (taken from the table alone). Bytes per second count source
-// bytes.
+// paths that this processor runs mixes a chunk alone, for a mixture of each way the AVX-512
+// path may take: exact sums (0.5), integer sums (0.3, 99.99), checked sums (0.37), split
+// sums (2.1) and beyond the formula's bounds (taken from the table alone). Bytes per second
+// count source bytes.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -127,12 +127,14 @@ void BM_MixPath(benchmark::State& state) {
 }
 BENCHMARK(BM_MixPath)
     ->ArgsProduct({benchmark::CreateDenseRange(0, std::int64_t(delay::MixPaths().size()) - 1, 1),
-                   {50, 30, 9999, -1}});
+                   {50, 30, 37, 210, 9999, -1}});
 
-// What a run pays once, before its first chunk: the 64 K-entry full-chunk table.
+// What a run pays once, before its first chunk: the 64 K-entry full-chunk table, and for a
+// mixture that is not exact (the argument, in hundredths) the search for integer sums.
 void BM_MakeDelayLine(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(delay::MakeDelayLine(2778, 0.5f));
+  const float mixture = float(state.range(0) / 100.0);
+  for (auto _ : state) benchmark::DoNotOptimize(delay::MakeDelayLine(2778, mixture));
 }
-BENCHMARK(BM_MakeDelayLine);
+BENCHMARK(BM_MakeDelayLine)->Arg(50)->Arg(30)->Arg(37);
 
 }  // namespace

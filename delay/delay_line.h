@@ -60,6 +60,20 @@ template <class Lookup, class Prepared, class StopCheck>
   return {done, false};
 }
 
+// Mixes `count` samples in whole groups of kCallGroup, each mixed as one stretch of fixed
+// length, and then the rest: the loop that the groups of calls get, which the compiler
+// makes tighter than one stretch of variable length (a tenth of the mixing's time).
+template <class Lookup, class Prepared>
+[[gnu::always_inline]] inline void MixInGroups(const Prepared& prepared,
+                                               const std::uint8_t* partners, std::uint8_t* samples,
+                                               std::size_t count) {
+  std::size_t done = 0;
+  for (; done + kCallGroup <= count; done += kCallGroup) {
+    Lookup::mix(prepared, partners + done, samples + done, kCallGroup);
+  }
+  Lookup::mix(prepared, partners + done, samples + done, count - done);
+}
+
 // Mixes one block in place with `Lookup`, the calls for each stretch of samples made before
 // the stretch is mixed; on a stop, the samples up to and including the one whose call
 // reported it are mixed, the rest untouched. The check sees nothing of the chunk, so this
@@ -76,7 +90,8 @@ template <class Lookup, class StopCheck>
   std::size_t done = whole.count;
   while (done < block.size()) {
     CoveredSamples covered = NextCalls(stopRequested, block.size() - done);
-    Lookup::mix(prepared, line.previousBlock.data() + done, block.data() + done, covered.count);
+    MixInGroups<Lookup>(prepared, line.previousBlock.data() + done, block.data() + done,
+                        covered.count);
     if (covered.stopped) return false;
     done += covered.count;
   }
