@@ -15,6 +15,7 @@ namespace delay {
 namespace {
 
 using Bounds = IntegerSumsSearch::Bounds;
+using WeightSteps = IntegerSumsSearch::WeightSteps;
 constexpr int kSteps = IntegerSumsSearch::kWeightSteps;
 
 constexpr int kLargestShift = 15;
@@ -23,11 +24,10 @@ constexpr std::int32_t kUnbounded = std::numeric_limits<std::int32_t>::max() / 2
 
 // The bounds on C - x A that the row's pairs set, for each weight B. Built for each
 // instruction set it is searched with, like the mixing itself.
-[[gnu::always_inline]] inline std::array<Bounds, kSteps> RowBounds(
-    RoundedRow mixes, int shift, const std::array<std::int32_t, kSteps>& b) {
+[[gnu::always_inline]] inline std::array<Bounds, kSteps> RowBounds(RoundedRow mixes, int shift,
+                                                                   const WeightSteps& b) {
   const std::int32_t unit = std::int32_t{1} << shift;
-  std::array<Bounds, kSteps> row;
-  row.fill({-kUnbounded, kUnbounded});
+  std::array<Bounds, kSteps> row{};
   for (int j = 0; j < kSteps; ++j) {
     std::int32_t lowest = -kUnbounded, highest = kUnbounded;
     for (std::int32_t p = 0; p < 256; ++p) {
@@ -43,19 +43,19 @@ constexpr std::int32_t kUnbounded = std::numeric_limits<std::int32_t>::max() / 2
   return row;
 }
 
-[[VOC_AVX512_FORMULA]] std::array<Bounds, kSteps> RowBoundsAvx512(
-    RoundedRow mixes, int shift, const std::array<std::int32_t, kSteps>& b) {
+[[VOC_AVX512_FORMULA]] std::array<Bounds, kSteps> RowBoundsAvx512(RoundedRow mixes, int shift,
+                                                                  const WeightSteps& b) {
   return RowBounds(mixes, shift, b);
 }
 
-std::array<Bounds, kSteps> RowBoundsPortable(RoundedRow mixes, int shift,
-                                             const std::array<std::int32_t, kSteps>& b) {
+std::array<Bounds, kSteps> RowBoundsPortable(RoundedRow mixes, int shift, const WeightSteps& b) {
   return RowBounds(mixes, shift, b);
 }
 
 }  // namespace
 
-IntegerSumsSearch::IntegerSumsSearch(float mixtureFactor) {
+IntegerSumsSearch::IntegerSumsSearch(float mixtureFactor)
+    : rowBounds_(frame::RunsAvx512Vbmi() ? RowBoundsAvx512 : RowBoundsPortable) {
   const double scale = kFullChunkScale;
   const double scaledMixture = double(mixtureFactor) * scale;  // exact: 24 by 24 bits
   const auto fits = [&](int k) {
@@ -67,7 +67,7 @@ IntegerSumsSearch::IntegerSumsSearch(float mixtureFactor) {
   if (!weightsFit_) return;
   const auto a = std::int32_t(std::floor(std::ldexp(scale, shift_)));
   const auto b = std::int32_t(std::floor(std::ldexp(scaledMixture, shift_)));
-  // Below 0 a weight would only be larger than needed for nothing: 0 is tried instead.
+  // A weight below 0 is never needed: 0 is tried again instead.
   a_ = {a, std::max(a - 1, 0), a + 1};
   b_ = {b, std::max(b - 1, 0), b + 1};
   for (auto& row : bounds_) row.fill({-kUnbounded, kUnbounded});
@@ -75,9 +75,7 @@ IntegerSumsSearch::IntegerSumsSearch(float mixtureFactor) {
 
 void IntegerSumsSearch::seeRow(int x, RoundedRow mixes) {
   if (!weightsFit_) return;
-  const std::array<Bounds, kSteps> row = frame::RunsAvx512Vbmi()
-                                             ? RowBoundsAvx512(mixes, shift_, b_)
-                                             : RowBoundsPortable(mixes, shift_, b_);
+  const std::array<Bounds, kSteps> row = rowBounds_(mixes, shift_, b_);
   for (std::size_t i = 0; i < kSteps; ++i) {
     const std::int32_t rowSum = x * a_[i];
     for (std::size_t j = 0; j < kSteps; ++j) {

@@ -6,11 +6,11 @@
 // table's entry for every pair, by construction.
 //
 // The search tries the largest k whose weights fit, with A next to 0.6 2^k and B next to
-// m 0.6 2^k (rounded down, up, or one further down or up; 0.6 as the formula holds it). For
-// a pair with sum S = x A + p B, each case bounds C: a mix n within 1..255 needs
+// m 0.6 2^k (each rounded down, one less or one more; 0.6 as the formula holds it). For a
+// pair with sum S = x A + p B, each case bounds C: a mix n within 1..255 needs
 // n 2^k <= S + C <= n 2^k + 2^k - 1; a mix at most 0 needs S + C <= 2^k - 1; one above 255
-// needs S + C >= 256 2^k. A pair of weights serves when the largest lower bound does not
-// exceed the smallest upper bound, and C is then that lower bound. Sums whose 0.6
+// needs S + C >= 256 2^k. Weights serve when, over every pair, the largest lower bound does
+// not exceed the smallest upper bound, and C is then that lower bound. Sums whose 0.6
 // multiples lie close to ties from both sides allow no such constants, and the search finds
 // none. It watches the table being made, a row of mixes at a time, so that the mixes need
 // no store of their own.
@@ -36,20 +36,25 @@ class IntegerSumsSearch {
 
   // Takes the rounded mixes of sample x with every partner.
   void seeRow(int x, RoundedRow mixes);
-  // The constants, once every row has been seen; none when no pair of weights serves.
+  // The constants, once every row has been seen; none when no weights serve.
   std::optional<IntegerSums> found() const;
 
-  static constexpr int kWeightSteps = 3;  // rounded down, one below that, one above
+  static constexpr int kWeightSteps = 3;  // rounded down, one less, one more
 
   struct Bounds {
     std::int32_t lowest;
     std::int32_t highest;
   };
+  using WeightSteps = std::array<std::int32_t, kWeightSteps>;
+  // The bounds on C - x A that one row sets for each weight B, on an instruction set.
+  using RowBoundsOn = std::array<Bounds, kWeightSteps> (*)(RoundedRow mixes, int shift,
+                                                           const WeightSteps& b);
 
  private:
+  RowBoundsOn rowBounds_;
   int shift_ = 0;
   bool weightsFit_ = false;
-  std::array<std::int32_t, kWeightSteps> a_{}, b_{};
+  WeightSteps a_{}, b_{};
   std::array<std::array<Bounds, kWeightSteps>, kWeightSteps> bounds_{};  // [a][b]
 };
 

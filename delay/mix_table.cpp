@@ -1,5 +1,5 @@
-// Each mix is worked out in double from the single-precision factors and rounded half to
-// even; the clamp then makes any above 255 250, any below 1 2.
+// Each mix is worked out in double from the single-precision factors, rounded half to even,
+// then clamped: a mix above 255 becomes 250, one below 1 becomes 2.
 #include "delay/mix_table.h"
 
 #include <array>
