@@ -1,10 +1,11 @@
 // The AVX-512 path: the full-chunk formula worked out in integers or in single precision,
 // sixteen lanes a step (the bounds and their proof: full_chunk_formula.h and
-// integer_sums.h). With exact or integer sums every lane is exact; otherwise a step with a lane
-// within the tie margin takes all its lanes from the table, as does every step for a mixture beyond
-// the formula's bounds. Inline, like the table lookups, so that the chunk loop mixes between its
-// stop-check calls without a function call. The operations take the lanes as a zeroing mask: every
-// lane is defined (GCC 12 warns of the unmasked forms' undefined start value).
+// integer_sums.h). With exact or integer sums every lane is exact; otherwise a step with a
+// lane within the tie margin takes all its lanes from the table, as does every step for a
+// mixture beyond the formula's bounds. Inline, like the table lookups, so that the chunk
+// loop mixes between its stop-check calls without a function call. The operations take
+// the lanes as a zeroing mask: every lane is defined (GCC 12 warns of the unmasked forms'
+// undefined start value).
 #pragma once
 
 #include <immintrin.h>
@@ -93,7 +94,7 @@ struct Avx512Formula {
     return _mm512_maskz_fmadd_round_ps(lanes, sum, c.scale, c.offset, kDown);
   }
 
-  // The bytes of the lanes' low bytes, in order.
+  // Each lane's low byte, in lane order, as sixteen bytes.
   [[VOC_AVX512_FORMULA]] static __m128i lowBytes(const Avx512Constants& c, __m512i lanes) {
     __m512i bytes = _mm512_maskz_permutexvar_epi8(kEveryByte, c.lowBytes, lanes);
     return _mm512_maskz_extracti32x4_epi32(0xF, bytes, 0);
