@@ -173,7 +173,7 @@ std::uint8_t FormulaMix(int position, std::uint8_t fadingOut, std::uint8_t fadin
 }
 
 // Every pair of samples at every ramp position mixes as the formula says, on each way the
-// cross-fade can go on this processor, and no way writes past the ramp.
+// cross-fade can go on this processor: every position written, and nothing past the ramp.
 TEST(CrossFadePaths, EveryPairAtEveryPositionMixesAsTheFormulaSays) {
   std::vector<
       std::pair<const char*, void (*)(const std::uint8_t*, const std::uint8_t*, std::uint8_t*)>>
@@ -189,6 +189,7 @@ TEST(CrossFadePaths, EveryPairAtEveryPositionMixesAsTheFormulaSays) {
         expected[k] = FormulaMix(k, out[k], in[k]);
       }
       for (auto [name, path] : paths) {
+        std::fill_n(mixed, kRampLength, 0);  // no mix is 0: a position left unwritten shows
         mixed[kRampLength] = kGuard;
         path(out, in, mixed);
         ASSERT_TRUE(std::equal(expected, expected + kRampLength, mixed))
