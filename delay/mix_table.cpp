@@ -39,7 +39,7 @@ MixTable MakeFullChunkTable(float mixtureFactor,
       row[std::size_t(p)] = mixed < kSmallestMix  ? kMixBelowSmallest
                             : mixed > kLargestMix ? kMixAboveLargest
                                                   : static_cast<std::int16_t>(mixed);
-      table[MixIndex(std::uint8_t(x), std::uint8_t(p))] = ClampMixed(mixed);
+      table[MixIndex(std::uint8_t(x), std::uint8_t(p))] = ClampMixed(row[std::size_t(p)]);
     }
     if (seeRow) seeRow(x, row);
   }
