@@ -100,11 +100,10 @@ Bytes ReferencePairs(float m, bool fullChunk) {
   return mixed;
 }
 
-// The formula a mixture takes and the other ways it may take: the checked and the split sums
-// hold for every mixture within the bounds, whichever the line chooses, and the integer sums
-// where the search found them.
-std::vector<FullChunkFormula> FormulaWays(float m) {
-  const FullChunkFormula made = MakeFullChunkRule(m).formula;
+// The formula a mixture takes (`made`) and the other ways it may take: the checked and the
+// split sums hold for every mixture within the bounds, whichever the line chooses, and the
+// integer sums where the search found them.
+std::vector<FullChunkFormula> FormulaWays(const FullChunkFormula& made) {
   std::vector<FullChunkFormula> ways{made};
   if (made.work == FormulaWork::kExactSums || made.work == FormulaWork::kTableOnly) return ways;
   for (FormulaWork other : {FormulaWork::kCheckedSums, FormulaWork::kSplitSums}) {
@@ -165,8 +164,9 @@ TEST(DelayLineProperties, EveryPairMatchesTheFormulasOnEveryPath) {
   const Bytes partners = PairPartners(), currents = PairCurrents();
   for (float m : kMixtures) {
     const Bytes fullChunk = ReferencePairs(m, true), finalPart = ReferencePairs(m, false);
+    const std::vector<FullChunkFormula> ways = FormulaWays(MakeFullChunkRule(m).formula);
     for (const MixPathEntry& path : PathsRunningHere()) {
-      for (const FullChunkFormula& way : FormulaWays(m)) {
+      for (const FullChunkFormula& way : ways) {
         DelayLine line = LineOnPath(partners.size(), m, path.path);
         line.fullChunkFormula = way;
         Bytes first = partners;
@@ -191,10 +191,10 @@ TEST(DelayLineProperties, EveryEntryMixesEveryPairAsTheTableOnEveryPath) {
   const Bytes partners = PairPartners(), currents = PairCurrents();
   for (int entry = 0; entry <= 9999; ++entry) {
     const float m = static_cast<float>(entry / 100.0);
-    const MixTable table = MakeFullChunkRule(m).table;
-    const Bytes expected(table.begin(), table.begin() + kMixTableEntries);
-    for (const FullChunkFormula& way : FormulaWays(m)) {
-      const MixRule rule{table.data(), way};
+    const FullChunkRule made = MakeFullChunkRule(m);
+    const Bytes expected(made.table.begin(), made.table.begin() + kMixTableEntries);
+    for (const FullChunkFormula& way : FormulaWays(made.formula)) {
+      const MixRule rule{made.table.data(), way};
       for (const MixPathEntry& path : PathsRunningHere()) {
         Bytes mixed = currents;
         path.mix(rule, partners.data(), mixed.data(), mixed.size());
