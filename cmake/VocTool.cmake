@@ -16,6 +16,7 @@ function(voc_tool)
 
   add_executable(${arg_PROGRAM} ${arg_PROGRAM}_main.cpp)
   target_link_libraries(${arg_PROGRAM} PRIVATE ${arg_TOOL} terminal_tool)
+  voc_own_cxx_runtime(${arg_PROGRAM})
   install(TARGETS ${arg_PROGRAM} RUNTIME DESTINATION bin)
 
   if(BUILD_TESTING)
@@ -32,4 +33,15 @@ function(voc_test name libraries)
   target_compile_definitions(${name} PRIVATE VOC_SAMPLES_DIR="${PROJECT_SOURCE_DIR}/samples"
                              VOC_GOLDEN_DIR="${PROJECT_SOURCE_DIR}/tests/golden")
   gtest_discover_tests(${name})
+endfunction()
+
+# The program carries its own copy of the C++ runtime (libstdc++ and libgcc): loading the shared
+# libraries costs about 0.45 ms of CPU at every start on a virtual machine (their pages mapped
+# and faulted in, their symbols bound, and libgcc's processor probe of some ten CPUID
+# questions), a quarter of a short run. The sanitizer and fuzzing builds keep the shared ones,
+# which their runtimes expect.
+function(voc_own_cxx_runtime program)
+  if(NOT VOC_SANITIZE AND NOT VOC_FUZZ)
+    target_link_options(${program} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
 endfunction()

@@ -5,7 +5,7 @@
 // shorter than one delay), and the rest is the final part: nothing is padded and the
 // target holds exactly as many samples as the source's sound stream. A chunk is read
 // straight into the target's write buffer and mixed there, where the buffer has room for
-// it inside one block; elsewhere (one chunk in fifty, and where a block's header falls) it
+// it inside one block; elsewhere (about one chunk in 25, and where a block's header falls) it
 // is read into a chunk buffer of the run's own and written from there: the bytes are the
 // same.
 #include "delay/delay_run.h"

@@ -17,7 +17,9 @@
 
 namespace frame {
 
-constexpr std::size_t kWriteBufferSize = 1024 * 1024;
+// 512 KiB: the first touch of each page of a run's two buffers costs about a microsecond on a
+// virtual machine, which buffers of 1 MiB paid without writing any faster; 256 KiB wrote slower.
+constexpr std::size_t kWriteBufferSize = std::size_t{512} * 1024;
 
 class WriteBuffer {
  public:

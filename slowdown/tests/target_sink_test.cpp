@@ -76,7 +76,7 @@ TEST_F(TargetSinkTest, ALongSegmentIsRepeatedFromMemoryAndOlderOutputReadBack) {
 }
 
 // A stretched segment goes straight into the target's buffer where the buffer has room for
-// all of it, and out in pieces where it has not, at the end of each 1 MiB buffer: the target
+// all of it, and out in pieces where it has not, at the end of each buffer: the target
 // holds the segments in order either way. One written while a long segment's bytes are kept
 // for repeats is repeated from memory.
 TEST_F(TargetSinkTest, StretchedSegmentsLandInOrderWhereverTheBufferEnds) {
