@@ -14,6 +14,7 @@
 #include <span>
 
 #include "frame/file_layer.h"
+#include "frame/unzeroed_bytes.h"
 
 namespace frame {
 
@@ -40,7 +41,8 @@ class SoundStream {
   std::int64_t refill();
 
   FileHandle source_;
-  ByteBuffer buffer_;
+  UnzeroedBytes storage_;
+  std::span<std::uint8_t> buffer_ = storage_.span();
   std::size_t begin_ = 0;  // the unconsumed bytes are buffer_[begin_, end_)
   std::size_t end_ = 0;
   std::int64_t position_;  // file offset of buffer_[begin_]

@@ -5,7 +5,8 @@
 
 #include <cstdint>
 #include <span>
-#include <vector>
+
+#include "frame/unzeroed_bytes.h"
 
 namespace slowdown {
 
@@ -26,7 +27,8 @@ class RecentOutput {
   void copy(std::int64_t from, std::span<std::uint8_t> bytes) const;
 
  private:
-  std::vector<std::uint8_t> ring_ = std::vector<std::uint8_t>(std::size_t(kKept));
+  frame::UnzeroedBytes storage_{std::size_t(kKept)};
+  std::span<std::uint8_t> ring_ = storage_.span();
   std::int64_t end_ = 0;    // the output position after the last byte
   std::int64_t start_ = 0;  // the first output position kept
 };
