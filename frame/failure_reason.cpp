@@ -13,16 +13,15 @@
 namespace frame {
 namespace {
 
-std::string& Reason() {
-  static std::string reason;
-  return reason;
-}
+// Constant-initialized, so that clearing it, as every operation does first, needs no check
+// that it exists.
+constinit std::string reason;
 
 }  // namespace
 
-void ClearFailure() { Reason().clear(); }
+void ClearFailure() { reason.clear(); }
 
-void RecordFailure(const std::string& reason) { Reason() = reason; }
+void RecordFailure(const std::string& text) { reason = text; }
 
 void ThrowIfOutOfMemory(int errorNumber) {
   if (errorNumber == ENOMEM) throw std::bad_alloc();
@@ -33,6 +32,6 @@ void RecordSystemError(int errorNumber) {
   RecordFailure(std::strerror(errorNumber));
 }
 
-std::string LastFailureReason() { return Reason(); }
+std::string LastFailureReason() { return reason; }
 
 }  // namespace frame

@@ -12,13 +12,10 @@
 namespace frame {
 namespace {
 
-std::vector<std::unique_ptr<OpenFile>>& Slots() {
-  static std::vector<std::unique_ptr<OpenFile>> slots;
-  return slots;
-}
+// Constant-initialized, so that the lookup every write makes needs no check that it exists.
+constinit std::vector<std::unique_ptr<OpenFile>> slots;
 
 std::size_t FreeSlot() {
-  std::vector<std::unique_ptr<OpenFile>>& slots = Slots();
   for (std::size_t slot = 0; slot < slots.size(); ++slot) {
     if (!slots[slot]) return slot;
   }
@@ -36,7 +33,7 @@ FileHandle AddOpenFile(int descriptor, bool writable) {
       close(descriptor);
       return kNoHandle;
     }
-    Slots()[slot] = std::make_unique<OpenFile>(descriptor, writable);
+    slots[slot] = std::make_unique<OpenFile>(descriptor, writable);
     return FileHandle(slot + kFirstFileHandle);
   } catch (...) {
     close(descriptor);
@@ -45,19 +42,18 @@ FileHandle AddOpenFile(int descriptor, bool writable) {
 }
 
 bool HandleInUse(FileHandle handle) noexcept {
-  const std::vector<std::unique_ptr<OpenFile>>& slots = Slots();
   return handle >= kFirstFileHandle && std::size_t(handle - kFirstFileHandle) < slots.size() &&
          slots[std::size_t(handle - kFirstFileHandle)];
 }
 
 OpenFile* FindOpenFile(FileHandle handle) {
-  if (HandleInUse(handle)) return Slots()[std::size_t(handle - kFirstFileHandle)].get();
+  if (HandleInUse(handle)) return slots[std::size_t(handle - kFirstFileHandle)].get();
   RecordFailure("bad file handle");
   return nullptr;
 }
 
 void RemoveOpenFile(FileHandle handle) noexcept {
-  Slots()[std::size_t(handle - kFirstFileHandle)].reset();
+  slots[std::size_t(handle - kFirstFileHandle)].reset();
 }
 
 }  // namespace frame
