@@ -1,6 +1,6 @@
-// The writer thread is started at the first full buffer, so that a short target never needs
-// one. A room not kept is dropped by whatever is called next, so that no byte the caller
-// did not keep is ever sent.
+// The writer thread is started at the first full buffer past the bytes written here first,
+// so that a short target never needs one. A room not kept is dropped by whatever is called next, so
+// that no byte the caller did not keep is ever sent.
 #include "frame/write_buffer.h"
 
 #include <algorithm>
@@ -76,8 +76,19 @@ std::span<std::uint8_t> WriteBuffer::grow(std::size_t count) {
 
 // A full buffer goes to the writer thread, or is written here.
 bool WriteBuffer::handOver() {
-  if (fault_gate::watched || !startWritingBehind()) return flush();
+  if (!writesBehind()) {
+    writtenHere_ += pending_.size();
+    return flush();
+  }
   return keepFirstFailure(behind_->handOver(pending_));
+}
+
+// Never while a test watches the file operations, which are then counted the same way every
+// time; from the first full buffer past the bytes written here first on, while a thread can
+// be had.
+bool WriteBuffer::writesBehind() {
+  if (fault_gate::watched || writtenHere_ < kWrittenHereFirst) return false;
+  return startWritingBehind();
 }
 
 // After a lost write the file has a gap: every later write fails with that first reason.

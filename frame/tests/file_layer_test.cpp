@@ -481,13 +481,18 @@ TEST_F(Files, SameFileSeesThroughSpellingPathsAndLinks) {
   }
 }
 
-// Writes beyond a file-size limit fail as a full disk does.
-class FullDisk : public Files {
+// Writes beyond a file-size limit fail as a full disk does. The limit lies `GetParam()`
+// bytes after 100000: past the bytes a file writes on the caller's thread first, its full
+// buffers are written behind, on a thread of their own, and fail there.
+class FullDisk : public Files, public ::testing::WithParamInterface<std::size_t> {
  protected:
-  static constexpr rlim_t kLimit = 100000;
+  static constexpr std::size_t kFirstLimit = 100000;
+  std::size_t lead() const { return GetParam(); }
+  std::size_t limit() const { return lead() + kFirstLimit; }
+
   void SetUp() override {
     Files::SetUp();
-    limit_ = std::make_unique<tool_test::FileSizeLimit>(kLimit);
+    limit_ = std::make_unique<tool_test::FileSizeLimit>(rlim_t(limit()));
   }
   void TearDown() override {
     limit_.reset();
@@ -508,38 +513,43 @@ class FullDisk : public Files {
   std::unique_ptr<tool_test::FileSizeLimit> limit_;
 };
 
-// A full buffer may be written behind, on a thread of its own: its failure is reported by
-// the write that hands over the next one.
-TEST_F(FullDisk, AFailedFlushIsReportedByALaterWrite) {
+INSTANTIATE_TEST_SUITE_P(Buffers, FullDisk, ::testing::Values(std::size_t{0}, kWrittenHereFirst),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                           return info.param == 0 ? "WrittenHere" : "WrittenBehind";
+                         });
+
+// A full buffer's failure is reported by the write that hands it over, or, written behind,
+// by the one that hands over the next.
+TEST_P(FullDisk, AFailedFlushIsReportedByALaterWrite) {
   FileCreate("target");
   FileHandle handle = FileOpen("target");
-  EXPECT_FALSE(writeSegments(handle, 3 * kWriteBufferSize));
+  EXPECT_FALSE(writeSegments(handle, lead() + 3 * kWriteBufferSize));
   EXPECT_EQ(LastFailureReason(), "File too large");
   FileClose(handle);
 }
 
 // After a lost write no room is given: the write that the caller makes instead tells why.
-TEST_F(FullDisk, NoRoomIsGivenAfterALostWrite) {
+TEST_P(FullDisk, NoRoomIsGivenAfterALostWrite) {
   FileCreate("target");
   FileHandle handle = FileOpen("target");
-  EXPECT_FALSE(writeSegments(handle, 3 * kWriteBufferSize));
+  EXPECT_FALSE(writeSegments(handle, lead() + 3 * kWriteBufferSize));
   EXPECT_TRUE(FileWriteRoom(handle, 300).empty());
   EXPECT_FALSE(FileWrite(handle, Bytes(300, 0)));
   EXPECT_EQ(LastFailureReason(), "File too large");
   FileClose(handle);
 }
 
-TEST_F(FullDisk, AFailedFlushOfTheLastBytesIsReportedByFileFlushAndRecordedByFileClose) {
+TEST_P(FullDisk, AFailedFlushOfTheLastBytesIsReportedByFileFlushAndRecordedByFileClose) {
   FileCreate("target");
   FileHandle handle = FileOpen("target");
-  EXPECT_TRUE(writeSegments(handle, kLimit + 10000));
+  EXPECT_TRUE(writeSegments(handle, limit() + 10000));
   EXPECT_FALSE(FileFlush(handle));
   EXPECT_NE(LastFailureReason(), "");
   FileClose(handle);
 
   FileCreate("again");
   handle = FileOpen("again");
-  EXPECT_TRUE(writeSegments(handle, kLimit + 10000));
+  EXPECT_TRUE(writeSegments(handle, limit() + 10000));
   FileClose(handle);
   EXPECT_NE(LastFailureReason(), "");
 }
