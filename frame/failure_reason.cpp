@@ -13,9 +13,9 @@
 namespace frame {
 namespace {
 
-// Constant-initialized, so that clearing it, as every operation does first, needs no check
-// that it exists.
-constinit std::string reason;
+// At namespace scope rather than a function's static, so that clearing it, as every
+// operation does first, needs no check that it exists. Nothing runs the layer before main.
+std::string reason;
 
 }  // namespace
 
