@@ -1,6 +1,6 @@
 // The writer thread is started at the first full buffer past the bytes written here first,
-// so that a short target never needs one. A room not kept is dropped by whatever is called next, so
-// that no byte the caller did not keep is ever sent.
+// so that a short target never needs one. A room not kept is dropped by whatever is called
+// next, so that no byte the caller did not keep is ever sent.
 #include "frame/write_buffer.h"
 
 #include <algorithm>

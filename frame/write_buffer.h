@@ -1,11 +1,11 @@
 // The bytes written to a file that have not reached the system yet. The tools write one
 // stretched segment or chunk at a time, so writes collect in a buffer and reach the system in
 // large pieces; past a file's first kWrittenHereFirst bytes, a full buffer is written
-// behind, on a thread of its own (see WriteBehind), while the next one fills. A caller may also
-// fill the buffer in place: it takes room for its next bytes, fills it, and keeps or drops it, so
-// that bytes made in place are never copied. When a test watches the file operations
-// (fault_injection.h), or no thread can be had, every piece is written in order on the caller's
-// thread instead, so that the operations are counted the same way every time.
+// behind, on a thread of its own (see WriteBehind), while the next one fills. A caller may
+// also fill the buffer in place: it takes room for its next bytes, fills it, and keeps or
+// drops it, so that bytes made in place are never copied. When a test watches the file
+// operations (fault_injection.h), or no thread can be had, every piece is written in order
+// on the caller's thread instead, so that the operations are counted the same way every time.
 #pragma once
 
 #include <cstdint>
@@ -17,14 +17,13 @@
 
 namespace frame {
 
-// 512 KiB: the first touch of each page of a run's two buffers costs about a microsecond on a
+// 512 KiB: the first touch of each page of a run's buffers costs about a microsecond on a
 // virtual machine, which buffers of 1 MiB paid without writing any faster; 256 KiB wrote slower.
 constexpr std::size_t kWriteBufferSize = std::size_t{512} * 1024;
 // A target's first 16 MiB are written on the caller's thread, the rest behind it. Handing
 // buffers to another processor moves every byte between the processors' caches and wakes
 // the writer at every buffer: on an 8 MB run that cost 13 to 22 % more CPU for 3 to 9 % less
-// wall time. On long targets, whose writes come to wait for the disk, the overlap saves a
-// sixth to a quarter of the wall time.
+// wall time. On a 64 MB run the overlap saves a sixth to a quarter of the wall time.
 constexpr std::size_t kWrittenHereFirst = std::size_t{16} * 1024 * 1024;
 
 class WriteBuffer {
