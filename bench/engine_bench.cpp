@@ -127,14 +127,14 @@ void BM_MixPath(benchmark::State& state) {
 }
 BENCHMARK(BM_MixPath)
     ->ArgsProduct({benchmark::CreateDenseRange(0, std::int64_t(delay::MixPaths().size()) - 1, 1),
-                   {50, 30, 37, 210, 9999, -1}});
+                   {50, 30, 37, 9999, 1, 210, -1}});
 
 // What a run pays once, before its first chunk: the 64 K-entry full-chunk table, and for a
-// mixture that is not exact (the argument, in hundredths) the search for integer sums.
+// mixture that is not exact (the argument, in hundredths) the searches for integer sums.
 void BM_MakeDelayLine(benchmark::State& state) {
   const float mixture = float(state.range(0) / 100.0);
   for (auto _ : state) benchmark::DoNotOptimize(delay::MakeDelayLine(2778, mixture));
 }
-BENCHMARK(BM_MakeDelayLine)->Arg(50)->Arg(30)->Arg(37);
+BENCHMARK(BM_MakeDelayLine)->Arg(50)->Arg(30)->Arg(37)->Arg(1);
 
 }  // namespace

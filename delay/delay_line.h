@@ -131,6 +131,8 @@ MixResult MixChunkAvx512Formula(DelayLine& line, std::span<std::uint8_t> chunk,
   switch (line.fullChunkFormula.work) {
     case FormulaWork::kExactSums:
       return MixChunkAvx512<Avx512ExactSums>(line, chunk, stopRequested);
+    case FormulaWork::kNarrowSums:
+      return MixChunkAvx512<Avx512NarrowSums>(line, chunk, stopRequested);
     case FormulaWork::kIntegerSums:
       return MixChunkAvx512<Avx512IntegerSums>(line, chunk, stopRequested);
     case FormulaWork::kCheckedSums:

@@ -1,11 +1,11 @@
 // The AVX-512 path: the full-chunk formula worked out in integers or in single precision,
-// sixteen lanes a step (the bounds and their proof: full_chunk_formula.h and
-// integer_sums.h). With exact or integer sums every lane is exact; otherwise a step with a
-// lane within the tie margin takes all its lanes from the table, as does every step for a
-// mixture beyond the formula's bounds. Inline, like the table lookups, so that the chunk
-// loop mixes between its stop-check calls without a function call. The operations take
-// the lanes as a zeroing mask: every lane is defined (GCC 12 warns of the unmasked forms'
-// undefined start value).
+// sixteen lanes a step, or 32 for the narrow integer sums (the bounds and their proof:
+// full_chunk_formula.h and integer_sums.h). With exact or integer sums every lane is exact;
+// otherwise a step with a lane within the tie margin takes all its lanes from the table, as does
+// every step for a mixture beyond the formula's bounds. Inline, like the table lookups, so that the
+// chunk loop mixes between its stop-check calls without a function call. The operations take the
+// lanes as a zeroing mask: every lane is defined (GCC 12 warns of the unmasked forms' undefined
+// start value).
 #pragma once
 
 #include <immintrin.h>
@@ -31,7 +31,9 @@ template <class Vector>
 
 struct Avx512Constants {
   __m512i negativeToOne, largestFloor, clampHigh, minusOne, lowBytes, place, pairWeights,
-      integerWeights, integerOffset, integerShift, clampLow, largestMix;
+      integerWeights, integerOffset, integerShift, clampLow, largestMix, spread, wordLows, narrowA,
+      narrowB, narrowOffset, clampLowWords, clampHighWords, largestMixWords;
+  __m128i narrowShift;
   __m512 scale, offset, mixture, twiceTieMargin, half, one, mixtureHigh, mixtureLowScaled,
       splitTieMargin;
   const std::uint8_t* table;
@@ -43,6 +45,8 @@ struct Avx512Formula {
 
   [[VOC_AVX512_FORMULA]] static Avx512Constants prepare(const MixRule& rule) {
     const FullChunkFormula& formula = rule.formula;
+    const IntegerSums wide = formula.integerSums.value_or(IntegerSums{});
+    const IntegerSums narrow = formula.narrowSums.value_or(IntegerSums{});
     // Lane i of `place`: byte i of the partners, byte 64 + i (of the samples), each beside
     // byte 16 of the partners, which is 0.
     return {Opaque(_mm512_set1_epi32(0x0A0A0000)),
@@ -55,11 +59,20 @@ struct Avx512Formula {
                                     0x10451005, 0x10441004, 0x10431003, 0x10421002, 0x10411001,
                                     0x10401000)),
             Opaque(_mm512_set1_epi32(formula.pairWeights)),
-            Opaque(_mm512_set1_epi32(formula.integerSums.weights)),
-            Opaque(_mm512_set1_epi32(formula.integerSums.offset)),
-            Opaque(_mm512_set1_epi32(formula.integerSums.shift)),
+            Opaque(_mm512_set1_epi32(wide.weights)),
+            Opaque(_mm512_set1_epi32(wide.offset)),
+            Opaque(_mm512_set1_epi32(wide.shift)),
             Opaque(_mm512_set1_epi32(kBelowSmallestMix)),
             Opaque(_mm512_set1_epi32(kLargestMix)),
+            Opaque(Spread()),
+            Opaque(WordLows()),
+            Opaque(_mm512_set1_epi16(std::int16_t(std::uint32_t(narrow.weights) >> 16))),
+            Opaque(_mm512_set1_epi16(std::int16_t(narrow.weights & 0xFFFF))),
+            Opaque(_mm512_set1_epi16(std::int16_t(narrow.offset))),
+            Opaque(_mm512_set1_epi16(kBelowSmallestMix)),
+            Opaque(_mm512_set1_epi16(kAboveLargestMix)),
+            Opaque(_mm512_set1_epi16(kLargestMix)),
+            _mm_cvtsi32_si128(narrow.shift),
             Opaque(_mm512_set1_ps(formula.work == FormulaWork::kExactSums ? formula.pairScale
                                                                           : kFullChunkScale)),
             Opaque(_mm512_set1_ps(formula.tieMargin - 0.5f)),
@@ -71,6 +84,19 @@ struct Avx512Formula {
             Opaque(_mm512_set1_ps(formula.mixtureLowScaled)),
             Opaque(_mm512_set1_ps(formula.splitTieMargin)),
             rule.table};
+  }
+
+  // Byte 2i + 1 of the result takes byte i, so that under kHighBytes word i holds 256 v_i.
+  [[VOC_AVX512_FORMULA]] static __m512i Spread() {
+    alignas(64) std::uint8_t index[64];
+    for (int i = 0; i < 64; ++i) index[i] = std::uint8_t(i / 2);
+    return _mm512_load_si512(index);
+  }
+  // Byte i of the result takes byte 2i, the low byte of word i.
+  [[VOC_AVX512_FORMULA]] static __m512i WordLows() {
+    alignas(64) std::uint8_t index[64];
+    for (int i = 0; i < 64; ++i) index[i] = std::uint8_t(2 * i % 64);
+    return _mm512_load_si512(index);
   }
 
   // Lane i holds the 16-bit pair (p, x) of the lane's partner and sample.
@@ -160,6 +186,47 @@ struct Avx512IntegerSums : Avx512Steps<Avx512IntegerSums> {
   }
 };
 
+// Narrow integer sums, 32 samples a step in 16-bit lanes: each byte v spread to the word
+// 256 v, whose unsigned product's high half with the weight W is floor(v W / 256); the two
+// terms and the offset added (below 2^16 by the search), shifted down and clamped.
+struct Avx512NarrowSums {
+  static constexpr __mmask64 kHighBytes = 0xAAAAAAAAAAAAAAAA;
+
+  [[VOC_AVX512_FORMULA]] static Avx512Constants prepare(const MixRule& rule) {
+    return Avx512Formula::prepare(rule);
+  }
+
+  [[VOC_AVX512_FORMULA]] static __m512i spread(const Avx512Constants& c, const std::uint8_t* bytes,
+                                               __mmask32 lanes) {
+    return _mm512_maskz_permutexvar_epi8(kHighBytes, c.spread,
+                                         _mm512_maskz_loadu_epi8(__mmask64{lanes}, bytes));
+  }
+
+  [[VOC_AVX512_FORMULA]] static void step(const Avx512Constants& c, const std::uint8_t* partners,
+                                          std::uint8_t* samples, __mmask32 lanes) {
+    const __m512i terms = _mm512_maskz_add_epi16(
+        lanes, _mm512_maskz_mulhi_epu16(lanes, spread(c, samples, lanes), c.narrowA),
+        _mm512_maskz_mulhi_epu16(lanes, spread(c, partners, lanes), c.narrowB));
+    __m512i mixed = _mm512_maskz_srl_epi16(
+        lanes, _mm512_maskz_add_epi16(lanes, terms, c.narrowOffset), c.narrowShift);
+    const __mmask32 below = _mm512_cmpeq_epi16_mask(mixed, _mm512_setzero_si512());
+    const __mmask32 above = _mm512_cmpgt_epu16_mask(mixed, c.largestMixWords);
+    mixed = _mm512_mask_mov_epi16(mixed, below, c.clampLowWords);
+    mixed = _mm512_mask_mov_epi16(mixed, above, c.clampHighWords);
+    const __m512i bytes =
+        _mm512_maskz_permutexvar_epi8(Avx512Formula::kEveryByte, c.wordLows, mixed);
+    _mm256_mask_storeu_epi8(samples, lanes, _mm512_maskz_extracti64x4_epi64(0xF, bytes, 0));
+  }
+
+  [[VOC_AVX512_FORMULA]] static void mix(const Avx512Constants& c, const std::uint8_t* partners,
+                                         std::uint8_t* samples, std::size_t count) {
+    std::size_t i = 0;
+#pragma GCC unroll 2
+    for (; i + 32 <= count; i += 32) step(c, partners + i, samples + i, ~__mmask32{0});
+    if (i < count) step(c, partners + i, samples + i, __mmask32((1u << (count - i)) - 1));
+  }
+};
+
 // Checked sums: t' = fma(p, m, x), and the tie margin picks the steps for the table.
 struct Avx512CheckedSums : Avx512Steps<Avx512CheckedSums> {
   // Lanes whose z lies less than 2B above an integer, or is no number.
@@ -224,6 +291,8 @@ struct Avx512FormulaLookup {
     switch (rule.formula.work) {
       case FormulaWork::kExactSums:
         return Avx512ExactSums::mix(c, partners, samples, count);
+      case FormulaWork::kNarrowSums:
+        return Avx512NarrowSums::mix(c, partners, samples, count);
       case FormulaWork::kIntegerSums:
         return Avx512IntegerSums::mix(c, partners, samples, count);
       case FormulaWork::kCheckedSums:

@@ -71,14 +71,18 @@ std::optional<FullChunkFormula> ExactSumsOrTableOnly(float m) {
   return std::nullopt;
 }
 
-// The integer sums where the search found them, else the split sums where near ties are
-// common, else the checked sums. The checked and split sums' constants are kept whichever
-// way is taken: each holds.
-FullChunkFormula IntegerSplitOrCheckedSums(float m, const std::optional<IntegerSums>& found) {
+// The narrow integer sums where the search found them, else the wide ones, else the split
+// sums where near ties are common, else the checked sums. The constants of every way found
+// are kept whichever is taken: each holds.
+FullChunkFormula IntegerSplitOrCheckedSums(float m, const std::optional<IntegerSums>& narrow,
+                                           const std::optional<IntegerSums>& wide) {
   FullChunkFormula formula = CheckedAndSplitSums(m);
-  if (found) {
+  formula.narrowSums = narrow;
+  formula.integerSums = wide;
+  if (narrow) {
+    formula.work = FormulaWork::kNarrowSums;
+  } else if (wide) {
     formula.work = FormulaWork::kIntegerSums;
-    formula.integerSums = *found;
   } else if (NearTiesAreCommon(m)) {
     formula.work = FormulaWork::kSplitSums;
   }
@@ -91,10 +95,12 @@ FullChunkRule MakeFullChunkRule(float m) {
   if (const std::optional<FullChunkFormula> formula = ExactSumsOrTableOnly(m)) {
     return {MakeFullChunkTable(m), *formula};
   }
-  IntegerSumsSearch search(m);
-  MixTable table =
-      MakeFullChunkTable(m, [&search](int x, RoundedRow row) { search.seeRow(x, row); });
-  return {std::move(table), IntegerSplitOrCheckedSums(m, search.found())};
+  IntegerSumsSearch narrow(m, SumWidth::kNarrow), wide(m, SumWidth::kWide);
+  MixTable table = MakeFullChunkTable(m, [&](int x, RoundedRow row) {
+    narrow.seeRow(x, row);
+    wide.seeRow(x, row);
+  });
+  return {std::move(table), IntegerSplitOrCheckedSums(m, narrow.found(), wide.found())};
 }
 
 }  // namespace delay

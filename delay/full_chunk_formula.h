@@ -29,20 +29,21 @@
 //      r's sign and |R| > e / 2, far above half a unit of fl64(Y) (at most 2^(k-54)): fl64(Y)
 //      lies on the same side of h as Y, and the rounded mix is n + 1 where r > 0, else n.
 // Besides these, the integer sums (integer_sums.h) are exact for every pair by construction,
-// where a search while the table is made finds their constants: for 2097 of the 10000
-// entry mixtures, 0.1, 0.2, 0.3, 0.7, 0.9 and 99.99 among them. They take the fewest
-// operations and never the table, so every mixture that is not exact takes them where they
-// are found. Elsewhere the checked sums take fewer operations than the split, but a step
-// with a lane near a tie leaves the vector work for the table. For mixtures whose sums
-// gather near ties, such as 2.1 or 4.7, that is one step in four; there the split sums,
-// whose margin is 2^-9 as wide, take the table nearly never. A mixture takes them where at
-// least one pair in 100 of a grid of pairs lies near a tie by the checked sums' test.
-// A mixture outside {0} and [2^-20, 2^14], where these bounds were not shown (t might not be
-// exact in double, t' could underflow, or z or k leave their ranges), is taken from the
-// table alone.
+// where a search while the table is made finds their constants. The narrow ones, in 16-bit
+// lanes, 32 a step, serve 551 of the 10000 entry mixtures, 0.1, 0.2, 0.3, 0.37, 0.7 and 0.9
+// among them; the wide ones, in 32-bit lanes, 1708 more, 99.99 among them. They take the
+// fewest operations and never the table, so every mixture that is not exact takes them
+// where they are found, the narrow first. Elsewhere the checked sums take fewer operations than the
+// split, but a step with a lane near a tie leaves the vector work for the table. For mixtures whose
+// sums gather near ties, such as 2.1 or 4.7, that is one step in four; there the split sums, whose
+// margin is 2^-9 as wide, take the table nearly never. A mixture takes them where at least one pair
+// in 100 of a grid of pairs lies near a tie by the checked sums' test. A mixture outside {0} and
+// [2^-20, 2^14], where these bounds were not shown (t might not be exact in double, t' could
+// underflow, or z or k leave their ranges), is taken from the table alone.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "delay/integer_sums.h"
 #include "delay/mix_table.h"
@@ -50,7 +51,14 @@
 namespace delay {
 
 // How the vector paths work the formula out for a mixture.
-enum class FormulaWork { kExactSums, kIntegerSums, kCheckedSums, kSplitSums, kTableOnly };
+enum class FormulaWork {
+  kExactSums,
+  kNarrowSums,
+  kIntegerSums,
+  kCheckedSums,
+  kSplitSums,
+  kTableOnly
+};
 
 struct FullChunkFormula {
   FormulaWork work;
@@ -61,7 +69,10 @@ struct FullChunkFormula {
   float mixtureHigh = 0;         // split sums: mh
   float mixtureLowScaled = 0;    // split sums: fl(ml s)
   float splitTieMargin = 0;      // split sums: e
-  IntegerSums integerSums{};     // integer sums: the weights, the offset and the shift
+  // The integer sums in each width, where the search found them: the weights, the offset and
+  // the shift.
+  std::optional<IntegerSums> integerSums{};  // wide
+  std::optional<IntegerSums> narrowSums{};
 };
 
 // A mixture's table and the way its formula is worked out, made together: the search for

@@ -102,12 +102,17 @@ Bytes ReferencePairs(float m, bool fullChunk) {
 
 // The formula a mixture takes (`made`) and the other ways it may take: the checked and the
 // split sums hold for every mixture within the bounds, whichever the line chooses, and the
-// integer sums where the search found them.
+// integer sums of each width where the search found them.
 std::vector<FullChunkFormula> FormulaWays(const FullChunkFormula& made) {
   std::vector<FullChunkFormula> ways{made};
   if (made.work == FormulaWork::kExactSums || made.work == FormulaWork::kTableOnly) return ways;
-  for (FormulaWork other : {FormulaWork::kCheckedSums, FormulaWork::kSplitSums}) {
-    if (other == made.work) continue;
+  const std::pair<FormulaWork, bool> others[] = {
+      {FormulaWork::kNarrowSums, made.narrowSums.has_value()},
+      {FormulaWork::kIntegerSums, made.integerSums.has_value()},
+      {FormulaWork::kCheckedSums, true},
+      {FormulaWork::kSplitSums, true}};
+  for (auto [other, holds] : others) {
+    if (!holds || other == made.work) continue;
     FullChunkFormula way = made;
     way.work = other;
     ways.push_back(way);

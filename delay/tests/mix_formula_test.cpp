@@ -83,17 +83,18 @@ TEST(FinalPartFormula, WorkedValuesWithHalves) {
 }
 
 // The way the vector path works the full-chunk formula out for a mixture: exact sums where
-// m is a small multiple of a power of two, integer sums where the search finds them (such
-// as 0.1, 0.2, 0.3, 0.7, 0.9 and 99.99), split sums where sums gather near ties that the
-// integer sums cannot tell apart (2.1), checked sums elsewhere, the table beyond the bounds.
+// m is a small multiple of a power of two, narrow integer sums where the search finds them
+// (such as 0.1, 0.2, 0.3, 0.37, 0.7 and 0.9), wide ones where only those are found (99.99),
+// split sums where sums gather near ties that the integer sums cannot tell apart (2.1),
+// checked sums elsewhere, the table beyond the bounds.
 TEST(FullChunkFormula, EachMixtureTakesItsWay) {
   const std::pair<float, FormulaWork> cases[] = {
-      {0.0f, FormulaWork::kExactSums},     {0.5f, FormulaWork::kExactSums},
-      {2.5f, FormulaWork::kExactSums},     {0.1f, FormulaWork::kIntegerSums},
-      {0.2f, FormulaWork::kIntegerSums},   {0.3f, FormulaWork::kIntegerSums},
-      {0.7f, FormulaWork::kIntegerSums},   {0.9f, FormulaWork::kIntegerSums},
-      {99.99f, FormulaWork::kIntegerSums}, {2.1f, FormulaWork::kSplitSums},
-      {0.37f, FormulaWork::kCheckedSums},  {0.01f, FormulaWork::kCheckedSums},
+      {0.0f, FormulaWork::kExactSums},    {0.5f, FormulaWork::kExactSums},
+      {2.5f, FormulaWork::kExactSums},    {0.1f, FormulaWork::kNarrowSums},
+      {0.2f, FormulaWork::kNarrowSums},   {0.3f, FormulaWork::kNarrowSums},
+      {0.37f, FormulaWork::kNarrowSums},  {0.7f, FormulaWork::kNarrowSums},
+      {0.9f, FormulaWork::kNarrowSums},   {99.99f, FormulaWork::kIntegerSums},
+      {2.1f, FormulaWork::kSplitSums},    {0.01f, FormulaWork::kCheckedSums},
       {0x1p15f, FormulaWork::kTableOnly},
   };
   for (auto [mixture, way] : cases) {
