@@ -28,18 +28,19 @@
 //      |r| below e = 2^-22 + 2^(k-37) take the table. Any other has |r - R| < |r|, so R has
 //      r's sign and |R| > e / 2, far above half a unit of fl64(Y) (at most 2^(k-54)): fl64(Y)
 //      lies on the same side of h as Y, and the rounded mix is n + 1 where r > 0, else n.
-// Besides these, the integer sums (integer_sums.h) are exact for every pair by construction,
-// where a search while the table is made finds their constants. The narrow ones, in 16-bit
-// lanes, 32 a step, serve 551 of the 10000 entry mixtures, 0.1, 0.2, 0.3, 0.37, 0.7 and 0.9
-// among them; the wide ones, in 32-bit lanes, 1708 more, 99.99 among them. They take the
-// fewest operations and never the table, so every mixture that is not exact takes them
-// where they are found, the narrow first. Elsewhere the checked sums take fewer operations than the
-// split, but a step with a lane near a tie leaves the vector work for the table. For mixtures whose
-// sums gather near ties, such as 2.1 or 4.7, that is one step in four; there the split sums, whose
-// margin is 2^-9 as wide, take the table nearly never. A mixture takes them where at least one pair
-// in 100 of a grid of pairs lies near a tie by the checked sums' test. A mixture outside {0} and
-// [2^-20, 2^14], where these bounds were not shown (t might not be exact in double, t' could
-// underflow, or z or k leave their ranges), is taken from the table alone.
+// Besides these, the integer sums (integer_sums.h) are exact for every pair by
+// construction, where a search while the table is made finds their constants. The narrow
+// ones, in 16-bit lanes, 32 a step, serve 551 of the 10000 entry mixtures, 0.1, 0.2, 0.3,
+// 0.37, 0.7 and 0.9 among them; the wide ones, in 32-bit lanes, 1708 more, 99.99 among
+// them. They take the fewest operations and never the table, so every mixture that is not
+// exact takes them where they are found, the narrow first. Elsewhere the checked sums take
+// fewer operations than the split, but a step with a lane near a tie leaves the vector work
+// for the table. For mixtures whose sums gather near ties, such as 2.1 or 4.7, that is one
+// step in four; there the split sums, whose margin is 2^-9 as wide, take the table nearly
+// never. A mixture takes them where at least one pair in 100 of a grid of pairs lies near a
+// tie by the checked sums' test. A mixture outside {0} and [2^-20, 2^14], where these
+// bounds were not shown (t might not be exact in double, t' could underflow, or z or k
+// leave their ranges), is taken from the table alone.
 #pragma once
 
 #include <cstdint>
