@@ -1,7 +1,7 @@
 // Within a row (one x) every weight A adds the same term of x to each pair's sum, so each
 // row is bounded once for each weight B, over its 256 partners, and the row's bounds then
-// moved by that term for each A: a few integer operations a pair, in vectors where the processor
-// has AVX-512 (the only path that mixes by these sums).
+// moved by that term for each A: a few integer operations a pair, in vectors where the
+// processor has AVX-512 (the only path that mixes by these sums).
 #include "delay/integer_sums.h"
 
 #include <algorithm>
