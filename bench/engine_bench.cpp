@@ -3,9 +3,9 @@
 // silence, which it must take in time proportional to its length), the delay line mixes
 // full chunks of 250 ms delays with a stop check after every sample, and each of its
 // paths that this processor runs mixes a chunk alone, for a mixture of each way the AVX-512
-// path may take: exact sums (0.5), integer sums (0.3, 99.99), checked sums (0.37), split
-// sums (2.1) and beyond the formula's bounds (taken from the table alone). Bytes per second
-// count source bytes.
+// path may take: exact sums (0.5), narrow integer sums (0.3, 0.37), wide integer sums
+// (99.99), checked sums (0.01), split sums (2.1) and beyond the formula's bounds (taken from
+// the table alone). Bytes per second count source bytes.
 #include <cstdint>
 #include <span>
 #include <string>

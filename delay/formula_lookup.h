@@ -1,11 +1,11 @@
 // The AVX-512 path: the full-chunk formula worked out in integers or in single precision,
 // sixteen lanes a step, or 32 for the narrow integer sums (the bounds and their proof:
-// full_chunk_formula.h and integer_sums.h). With exact or integer sums every lane is exact;
-// otherwise a step with a lane within the tie margin takes all its lanes from the table, as does
-// every step for a mixture beyond the formula's bounds. Inline, like the table lookups, so that the
-// chunk loop mixes between its stop-check calls without a function call. The operations take the
-// lanes as a zeroing mask: every lane is defined (GCC 12 warns of the unmasked forms' undefined
-// start value).
+// full_chunk_formula.h and integer_sums.h). With exact or integer sums every lane is
+// exact; otherwise a step with a lane within the tie margin takes all its lanes from the
+// table, as does every step for a mixture beyond the formula's bounds. Inline, like the
+// table lookups, so that the chunk loop mixes between its stop-check calls without a
+// function call. The operations take the lanes as a zeroing mask: every lane is defined
+// (GCC 12 warns of the unmasked forms' undefined start value).
 #pragma once
 
 #include <immintrin.h>
@@ -86,17 +86,17 @@ struct Avx512Formula {
             rule.table};
   }
 
-  // Byte 2i + 1 of the result takes byte i, so that under kHighBytes word i holds 256 v_i.
+  // The permute that puts byte i at byte 2i + 1, the high byte of word i (the low bytes are
+  // zeroed by the permute's mask).
   [[VOC_AVX512_FORMULA]] static __m512i Spread() {
-    alignas(64) std::uint8_t index[64];
-    for (int i = 0; i < 64; ++i) index[i] = std::uint8_t(i / 2);
-    return _mm512_load_si512(index);
+    return _mm512_set_epi32(0x1f001e00, 0x1d001c00, 0x1b001a00, 0x19001800, 0x17001600, 0x15001400,
+                            0x13001200, 0x11001000, 0x0f000e00, 0x0d000c00, 0x0b000a00, 0x09000800,
+                            0x07000600, 0x05000400, 0x03000200, 0x01000000);
   }
-  // Byte i of the result takes byte 2i, the low byte of word i.
+  // The permute that gathers the low byte of each 16-bit lane, in order, at the bottom.
   [[VOC_AVX512_FORMULA]] static __m512i WordLows() {
-    alignas(64) std::uint8_t index[64];
-    for (int i = 0; i < 64; ++i) index[i] = std::uint8_t(2 * i % 64);
-    return _mm512_load_si512(index);
+    return _mm512_set_epi32(0, 0, 0, 0, 0, 0, 0, 0, 0x3e3c3a38, 0x36343230, 0x2e2c2a28, 0x26242220,
+                            0x1e1c1a18, 0x16141210, 0x0e0c0a08, 0x06040200);
   }
 
   // Lane i holds the 16-bit pair (p, x) of the lane's partner and sample.
@@ -140,9 +140,12 @@ struct Avx512Formula {
 };
 
 // What each way of working the formula out shares: the constants, and a stretch mixed in
-// steps of sixteen, the last one shorter.
-template <class Work>
+// steps of as many samples as the mask type `Lanes` has bits (sixteen for the ways in
+// 32-bit lanes, 32 for those in 16-bit lanes), the last one shorter.
+template <class Work, class Lanes = __mmask16>
 struct Avx512Steps {
+  static constexpr std::size_t kLanes = sizeof(Lanes) * 8;
+
   [[VOC_AVX512_FORMULA]] static Avx512Constants prepare(const MixRule& rule) {
     return Avx512Formula::prepare(rule);
   }
@@ -151,8 +154,12 @@ struct Avx512Steps {
                                          std::uint8_t* samples, std::size_t count) {
     std::size_t i = 0;
 #pragma GCC unroll 4
-    for (; i + 16 <= count; i += 16) Work::step(c, partners + i, samples + i, 0xFFFF);
-    if (i < count) Work::step(c, partners + i, samples + i, __mmask16((1u << (count - i)) - 1));
+    for (; i + kLanes <= count; i += kLanes) {
+      Work::step(c, partners + i, samples + i, Lanes(~std::uint64_t{0}));
+    }
+    if (i < count) {
+      Work::step(c, partners + i, samples + i, Lanes((std::uint64_t{1} << (count - i)) - 1));
+    }
   }
 };
 
@@ -189,12 +196,8 @@ struct Avx512IntegerSums : Avx512Steps<Avx512IntegerSums> {
 // Narrow integer sums, 32 samples a step in 16-bit lanes: each byte v spread to the word
 // 256 v, whose unsigned product's high half with the weight W is floor(v W / 256); the two
 // terms and the offset added (below 2^16 by the search), shifted down and clamped.
-struct Avx512NarrowSums {
+struct Avx512NarrowSums : Avx512Steps<Avx512NarrowSums, __mmask32> {
   static constexpr __mmask64 kHighBytes = 0xAAAAAAAAAAAAAAAA;
-
-  [[VOC_AVX512_FORMULA]] static Avx512Constants prepare(const MixRule& rule) {
-    return Avx512Formula::prepare(rule);
-  }
 
   [[VOC_AVX512_FORMULA]] static __m512i spread(const Avx512Constants& c, const std::uint8_t* bytes,
                                                __mmask32 lanes) {
@@ -216,14 +219,6 @@ struct Avx512NarrowSums {
     const __m512i bytes =
         _mm512_maskz_permutexvar_epi8(Avx512Formula::kEveryByte, c.wordLows, mixed);
     _mm256_mask_storeu_epi8(samples, lanes, _mm512_maskz_extracti64x4_epi64(0xF, bytes, 0));
-  }
-
-  [[VOC_AVX512_FORMULA]] static void mix(const Avx512Constants& c, const std::uint8_t* partners,
-                                         std::uint8_t* samples, std::size_t count) {
-    std::size_t i = 0;
-#pragma GCC unroll 2
-    for (; i + 32 <= count; i += 32) step(c, partners + i, samples + i, ~__mmask32{0});
-    if (i < count) step(c, partners + i, samples + i, __mmask32((1u << (count - i)) - 1));
   }
 };
 

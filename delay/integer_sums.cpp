@@ -35,6 +35,12 @@ constexpr const WidthLimits& LimitsOf(SumWidth width) {
   return width == SumWidth::kWide ? kWide : kNarrow;
 }
 
+// A sample's or a partner's term of the sum: its weight's product, shifted down for the
+// narrow sums.
+constexpr std::int32_t Term(std::int32_t value, std::int32_t weight, int termShift) {
+  return (value * weight) >> termShift;
+}
+
 // The bounds on C less the sample's term that the row's pairs set, for each weight B. Built
 // for each instruction set and width it is searched with, like the mixing itself.
 template <int kTermShift>
@@ -46,7 +52,7 @@ template <int kTermShift>
     std::int32_t lowest = -kUnbounded, highest = kUnbounded;
     for (std::int32_t p = 0; p < 256; ++p) {
       const std::int32_t mix = mixes[std::size_t(p)];
-      const std::int32_t partnerSum = (p * b[std::size_t(j)]) >> kTermShift;
+      const std::int32_t partnerSum = Term(p, b[std::size_t(j)], kTermShift);
       const std::int32_t low = mix == kMixBelowSmallest ? -kUnbounded : mix * unit - partnerSum;
       const std::int32_t high =
           mix == kMixAboveLargest ? kUnbounded : (mix + 1) * unit - 1 - partnerSum;
@@ -141,10 +147,8 @@ std::optional<IntegerSums> IntegerSumsSearch::found() const {
   return std::nullopt;
 }
 
-// A sample's or a partner's term of the sum: its weight's product, shifted down for the
-// narrow sums.
 std::int32_t IntegerSumsSearch::term(int value, std::int32_t weight) const {
-  return (value * weight) >> LimitsOf(width_).termShift;
+  return Term(value, weight, LimitsOf(width_).termShift);
 }
 
 }  // namespace delay
