@@ -24,7 +24,7 @@ std::int64_t FirstBlockEnd(std::int64_t firstBlockLength) {
 
 SoundStream::SoundStream(FileHandle source, std::int64_t firstBlockLength)
     : source_(source),
-      storage_(kPieceSize),
+      buffer_(kPieceSize),
       position_(kHeaderLength),
       blockEnd_(FirstBlockEnd(firstBlockLength)) {}
 
@@ -94,7 +94,7 @@ std::int64_t SoundStream::refill() {
             buffer_.begin());
   end_ = buffered();
   begin_ = 0;
-  std::int64_t got = FileRead(source_, buffer_.subspan(end_));
+  std::int64_t got = FileRead(source_, std::span<std::uint8_t>(buffer_).subspan(end_));
   if (got > 0) end_ += std::size_t(got);
   return got;
 }

@@ -41,8 +41,7 @@ class SoundStream {
   std::int64_t refill();
 
   FileHandle source_;
-  UnzeroedBytes storage_;
-  std::span<std::uint8_t> buffer_ = storage_.span();
+  UnzeroedBytes buffer_;
   std::size_t begin_ = 0;  // the unconsumed bytes are buffer_[begin_, end_)
   std::size_t end_ = 0;
   std::int64_t position_;  // file offset of buffer_[begin_]

@@ -27,8 +27,7 @@ class RecentOutput {
   void copy(std::int64_t from, std::span<std::uint8_t> bytes) const;
 
  private:
-  frame::UnzeroedBytes storage_{std::size_t(kKept)};
-  std::span<std::uint8_t> ring_ = storage_.span();
+  frame::UnzeroedBytes ring_ = frame::UnzeroedBytes(std::size_t(kKept));
   std::int64_t end_ = 0;    // the output position after the last byte
   std::int64_t start_ = 0;  // the first output position kept
 };
