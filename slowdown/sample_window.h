@@ -1,12 +1,14 @@
 // The samples the streaming stretcher holds, addressed by their 0-based position in the
-// sound data: a contiguous run from start() to end() that grows at the end and is trimmed
-// at the front. Trimmed samples are only skipped; an append moves the held ones down once
-// the skipped part is as large, so each sample is moved about once on average.
+// sound data: a contiguous run from start() to end() that grows at the end, where the sound
+// is read straight into it, and is trimmed at the front. Trimmed samples are only skipped;
+// making room moves the held ones down once the skipped part is as large, so each sample is
+// moved about once on average.
 #pragma once
 
 #include <cstdint>
 #include <span>
-#include <vector>
+
+#include "frame/unzeroed_bytes.h"
 
 namespace slowdown {
 
@@ -15,12 +17,20 @@ class SampleWindow {
   std::int64_t start() const { return start_; }
   std::int64_t end() const { return start_ + std::int64_t(bytes_.size() - skipped_); }
 
-  void append(std::span<const std::uint8_t> samples) {
+  // Room for `count` samples at the end, to be filled and then kept (keepRoom) or not.
+  std::span<std::uint8_t> room(std::size_t count) {
     if (skipped_ >= bytes_.size() - skipped_) {
       bytes_.erase(bytes_.begin(), bytes_.begin() + std::ptrdiff_t(skipped_));
       skipped_ = 0;
     }
-    bytes_.insert(bytes_.end(), samples.begin(), samples.end());
+    bytes_.resize(bytes_.size() + count);
+    roomLeft_ = count;
+    return std::span<std::uint8_t>(bytes_).last(count);
+  }
+  // Keeps the first `count` samples of the room last given; the rest is dropped.
+  void keepRoom(std::size_t count) {
+    bytes_.resize(bytes_.size() - (roomLeft_ - count));
+    roomLeft_ = 0;
   }
   // Forgets the samples before `position` (start() <= position <= end()).
   void dropBefore(std::int64_t position) {
@@ -34,8 +44,9 @@ class SampleWindow {
   }
 
  private:
-  std::vector<std::uint8_t> bytes_;
+  frame::UnzeroedBytes bytes_;
   std::size_t skipped_ = 0;
+  std::size_t roomLeft_ = 0;
   std::int64_t start_ = 0;
 };
 

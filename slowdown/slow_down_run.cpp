@@ -1,6 +1,7 @@
-// DAWDLE's run: reads the sound data in chunks of 10240 bytes, shows the bytes read after
-// every read (also after the last one, which finds nothing more), and feeds the chunks to
-// the streaming stretcher, whose output goes to the target. The stretcher makes the
+// DAWDLE's run: reads the sound data in chunks of 10240 bytes straight into the streaming
+// stretcher's room, shows the bytes read after every read (also after the last one, which
+// finds nothing more), and feeds the chunks to the stretcher, whose output goes to the
+// target. The stretcher makes the
 // keyboard check before every cut; a run stopped inside a long segment cuts the target
 // back to the segments written whole.
 #include "slowdown/slow_down_run.h"
@@ -44,7 +45,6 @@ class SlowDownRun {
   frame::SoundStream sound_;
   TargetSink sink_;
   StreamingStretcher stretcher_;
-  frame::ByteBuffer chunk_ = frame::ByteBuffer(kChunkSize);
   app::RunOutcome outcome_;
 };
 
@@ -72,13 +72,13 @@ bool SlowDownRun::setUp(const frame::VocHeader& header) {
 bool SlowDownRun::stretchSource() {
   StretchState state = StretchState::kNeedsInput;
   while (state == StretchState::kNeedsInput) {
-    std::int64_t delivered = sound_.read(chunk_);
+    std::int64_t delivered = sound_.read(stretcher_.room(kChunkSize));
     if (delivered < 0) return fail("read", s_.sourceName);
     s_.print(ValuePlace(kBytesReadLabel), screen::NumberText(sound_.fileBytesConsumed()));
     // Sound without a rising crossing gives one check a chunk, so polls that the keyboard
     // would skip can lie far apart: each chunk lets it look.
     s_.machine.keyboard.askAtNextPoll();
-    state = stretcher_.feed(std::span(chunk_).first(std::size_t(delivered)));
+    state = stretcher_.feedRoom(std::size_t(delivered));
     if (state == StretchState::kNeedsInput && std::size_t(delivered) < kChunkSize) {
       state = stretcher_.finish();
     }

@@ -23,15 +23,28 @@ StreamingStretcher::StreamingStretcher(std::int64_t nominalLength, StretchSink& 
       stopRequested_(std::move(stopRequested)),
       chunkSize_(kChunkSize) {}
 
+// Takes no more than the next chunk needs at a time, so that the window holds about a chunk.
 StretchState StreamingStretcher::feed(std::span<const std::uint8_t> samples) {
   while (!samples.empty() && state_ == StretchState::kNeedsInput) {
     std::int64_t missing = bufferEnd_ + chunkSize_ - window_.end();
     std::size_t taken = std::min(samples.size(), std::size_t(missing));
-    window_.dropBefore(longSegment_.active() ? longSegment_.firstUnwritten() : segmentStart_);
-    window_.append(samples.first(taken));
+    std::ranges::copy(samples.first(taken), room(taken).begin());
+    feedRoom(taken);
     samples = samples.subspan(taken);
-    advance();
   }
+  return state_;
+}
+
+// The samples before the carry (before a long segment's first unwritten one) leave the
+// window first.
+std::span<std::uint8_t> StreamingStretcher::room(std::size_t count) {
+  window_.dropBefore(longSegment_.active() ? longSegment_.firstUnwritten() : segmentStart_);
+  return window_.room(count);
+}
+
+StretchState StreamingStretcher::feedRoom(std::size_t delivered) {
+  window_.keepRoom(delivered);
+  advance();
   return state_;
 }
 
@@ -49,7 +62,7 @@ void StreamingStretcher::advance() {
 // Takes the next chunk into the buffer behind the carry (the samples from the segment start
 // on); false while the chunk has not been fed whole and the data has not ended. At the end
 // the last chunk is what remains, and a refill after it takes nothing. The samples before
-// the carry (before a long segment's first unwritten one) leave the window at the next feed.
+// the carry leave the window when room is next made.
 bool StreamingStretcher::refill() {
   std::int64_t remaining = window_.end() - bufferEnd_;
   if (!endOfData_ && remaining < chunkSize_) return false;

@@ -36,6 +36,10 @@ class StreamingStretcher {
 
   // Takes the next bytes of the sound data and stretches every segment it can cut.
   StretchState feed(std::span<const std::uint8_t> samples);
+  // Room for the next `count` bytes of the sound data, to be read straight into it; then
+  // feedRoom takes the first `delivered` of them as feed would.
+  std::span<std::uint8_t> room(std::size_t count);
+  StretchState feedRoom(std::size_t delivered);
   // The sound data has ended: cuts and stretches the rest.
   StretchState finish();
   // Output bytes of the segments written whole. After a stop the sink may hold more: the

@@ -64,12 +64,18 @@ StretchedPieces StretchPieces(std::span<const std::uint8_t> segment,
   return {segment.first(length - kRamp), fade, segment.subspan(kRamp)};
 }
 
+// The cross-fade is mixed in its place in `out`, between the head and the tail, so that it
+// is not copied there afterwards.
 void StretchInto(std::span<const std::uint8_t> segment, std::span<std::uint8_t> out) {
-  std::array<std::uint8_t, kRampLength> fade;
-  const StretchedPieces pieces = StretchPieces(segment, fade);
-  auto next = std::copy(pieces.head.begin(), pieces.head.end(), out.begin());
-  next = std::copy(pieces.fade.begin(), pieces.fade.end(), next);
-  std::copy(pieces.tail.begin(), pieces.tail.end(), next);
+  const std::size_t length = segment.size();
+  if (length <= kRamp) {
+    std::copy(segment.begin(), segment.end(),
+              std::copy(segment.begin(), segment.end(), out.begin()));
+    return;
+  }
+  auto fade = std::copy(segment.begin(), segment.end() - kRamp, out.begin());
+  CrossFade(segment.data() + (length - kRamp), segment.data(), &*fade);
+  std::copy(segment.begin() + kRamp, segment.end(), fade + kRamp);
 }
 
 void StretchSegment(std::span<const std::uint8_t> segment, std::vector<std::uint8_t>& out) {
