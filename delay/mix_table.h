@@ -5,6 +5,7 @@
 // is worked out for each of them.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -43,6 +44,15 @@ constexpr std::int16_t kMixAboveLargest = 256;
 // every full chunk. `seeRow`, where given, is shown each row's rounded mixes as they are made.
 MixTable MakeFullChunkTable(float mixtureFactor,
                             const std::function<void(int x, RoundedRow)>& seeRow = {});
+
+// The ways a row of the table is made, for the tests: row x's rounded mixes (as seeRow is
+// shown them) and its 256 entries, the same on each way. MakeFullChunkTable takes AVX-512
+// where the processor runs it (frame::RunsAvx512Vl).
+namespace mix_row_paths {
+using RowOfMixes = std::array<std::int16_t, 256>;
+void Portable(int x, float mixtureFactor, RowOfMixes& row, std::uint8_t* entries);
+void Avx512(int x, float mixtureFactor, RowOfMixes& row, std::uint8_t* entries);
+}  // namespace mix_row_paths
 
 // (x + p * m) / 2.0: the formula of the final part after the last full chunk.
 std::uint8_t FinalPartMix(std::uint8_t current, std::uint8_t partner, float mixtureFactor);

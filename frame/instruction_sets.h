@@ -18,6 +18,9 @@ namespace frame {
 
 inline bool RunsAvx2() { return CPU_FEATURE_ACTIVE(AVX2); }
 
+// AVX-512 with the vector-length extension, for its 256-bit forms as well.
+inline bool RunsAvx512Vl() { return CPU_FEATURE_ACTIVE(AVX512F) && CPU_FEATURE_ACTIVE(AVX512VL); }
+
 // AVX-512 with the byte, vector-length, doubleword and byte-permute extensions.
 inline bool RunsAvx512Vbmi() {
   return CPU_FEATURE_ACTIVE(AVX512F) && CPU_FEATURE_ACTIVE(AVX512BW) &&

@@ -3,19 +3,25 @@
 // slow reference written straight from the formulas, per sample in double: the first delay
 // comes out unchanged, the full chunks and the start of the final part are mixed with the
 // source sample one delay earlier, and how the data is split into chunks leaves no trace.
-// Every pair for every mixture the entry field makes, on every path, against the table.
+// The table's rows, made on each way, against the same reference. Every pair for every
+// mixture the entry field makes, on every path, against the table.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <random>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "delay/delay_line.h"
+#include "delay/mix_table.h"
 #include "delay/tests/paths_running_here.h"
+#include "frame/instruction_sets.h"
 #include "samples/sound_data.h"
 
 namespace delay {
@@ -184,6 +190,39 @@ TEST(DelayLineProperties, EveryPairMatchesTheFormulasOnEveryPath) {
                                   ", m " + std::to_string(m);
         EXPECT_EQ(FirstWrongPair(chunk, fullChunk), "") << where << " full chunk";
         EXPECT_EQ(FirstWrongPair(part, finalPart), "") << where << " final part";
+      }
+    }
+  }
+}
+
+// The rounded mix that a row of the table shows the integer sums' search: the reference's
+// value within 1..255, 0 for any below and 256 for any above.
+std::int16_t ReferenceRowMix(std::uint8_t x, std::uint8_t p, float m) {
+  const double rounded = std::nearbyint((x + p * static_cast<double>(m)) * double(0.6f));
+  return rounded > 255 ? 256 : rounded < 1 ? 0 : static_cast<std::int16_t>(rounded);
+}
+
+// Each way of making the table's rows gives every pair's entry and rounded mix as the
+// reference does, for the mixtures above, negative ones and one far beyond the bounds.
+TEST(DelayLineProperties, EveryRowOfTheTableMatchesTheFormulaOnEveryWay) {
+  std::vector<std::pair<const char*, decltype(&mix_row_paths::Portable)>> ways = {
+      {"portable", mix_row_paths::Portable}};
+  if (frame::RunsAvx512Vl()) ways.emplace_back("avx512", mix_row_paths::Avx512);
+  std::vector<float> mixtures(std::begin(kMixtures), std::end(kMixtures));
+  mixtures.insert(mixtures.end(), {-0.37f, -1.0f, 1e6f});
+  mix_row_paths::RowOfMixes row;
+  std::array<std::uint8_t, 256> entries;
+  for (float m : mixtures) {
+    for (auto [name, makeRow] : ways) {
+      for (int x = 0; x < 256; ++x) {
+        makeRow(x, m, row, entries.data());
+        for (int p = 0; p < 256; ++p) {
+          const auto sample = std::uint8_t(x), partner = std::uint8_t(p);
+          ASSERT_EQ(entries[std::size_t(p)], ReferenceMix(sample, partner, m, true))
+              << name << " m " << m << " x " << x << " p " << p;
+          ASSERT_EQ(row[std::size_t(p)], ReferenceRowMix(sample, partner, m))
+              << name << " m " << m << " x " << x << " p " << p;
+        }
       }
     }
   }
