@@ -1,6 +1,6 @@
 // The delay-line engine of REPRISE: adds one echo by mixing every sample with the source
 // sample one delay (D samples) earlier. Chunks arrive as whole blocks of D samples and are
-// mixed in place; the line keeps the unmixed last block as the partners of the next block,
+// mixed in place; the line keeps the unmixed last block as the partners of the next chunk,
 // so a chunk boundary leaves no trace. The first block of a run stays unmixed; the final
 // part after the last chunk is mixed by its own formula. Bytes in, bytes out: the stop check
 // is the caller's callable.
@@ -26,7 +26,7 @@ struct DelayLine {
   int delaySamples;                         // D >= 1
   std::vector<std::uint8_t> previousBlock;  // unmixed samples of the block before; empty at first
   bool firstBlock;                          // set until the run's first block has been handled
-  std::vector<std::uint8_t> blockCopy;      // the current block as it was, before mixing
+  std::vector<std::uint8_t> blockCopy;      // the chunk's last block as it was, before mixing
   float mixtureFactor;                      // the weight of the delayed sample
   MixTable fullChunkTable;                  // for that weight
   FullChunkFormula fullChunkFormula;        // for the paths that work the formula out
@@ -74,46 +74,52 @@ template <class Lookup, class Prepared>
   Lookup::mix(prepared, partners + done, samples + done, count - done);
 }
 
-// Mixes one block in place with `Lookup`, the calls for each stretch of samples made before
-// the stretch is mixed; on a stop, the samples up to and including the one whose call
-// reported it are mixed, the rest untouched. The check sees nothing of the chunk, so this
-// is the same as a call after every mixed sample. Gives false on a stop.
+// Mixes one block in place with `Lookup` and the block's unmixed partners, the calls for
+// each stretch of samples made before the stretch is mixed; on a stop, the samples up to and
+// including the one whose call reported it are mixed, the rest untouched. The check sees
+// nothing of the chunk, so this is the same as a call after every mixed sample. Gives false
+// on a stop.
 template <class Lookup, class StopCheck>
-[[gnu::always_inline]] inline bool MixBlockWith(const DelayLine& line,
+[[gnu::always_inline]] inline bool MixBlockWith(const DelayLine& line, const std::uint8_t* partners,
                                                 std::span<std::uint8_t> block,
                                                 StopCheck& stopRequested) {
   const MixRule rule{line.fullChunkTable.data(), line.fullChunkFormula};
   const auto& prepared = Lookup::prepare(rule);
-  const CoveredSamples whole =
-      MixWholeGroups<Lookup>(prepared, line.previousBlock.data(), block, stopRequested);
+  const CoveredSamples whole = MixWholeGroups<Lookup>(prepared, partners, block, stopRequested);
   if (whole.stopped) return false;
   std::size_t done = whole.count;
   while (done < block.size()) {
     CoveredSamples covered = NextCalls(stopRequested, block.size() - done);
-    MixInGroups<Lookup>(prepared, line.previousBlock.data() + done, block.data() + done,
-                        covered.count);
+    MixInGroups<Lookup>(prepared, partners + done, block.data() + done, covered.count);
     if (covered.stopped) return false;
     done += covered.count;
   }
   return true;
 }
 
+// The blocks go from the chunk's last to its first, so that each block's partners, the
+// block before it, are still unmixed when it is mixed: only the last block is copied, to
+// be the next chunk's first partners. A stop leaves the chunk mixed from its end on.
 template <class Lookup, class StopCheck>
 [[gnu::always_inline]] inline MixResult MixChunkWith(DelayLine& line, std::span<std::uint8_t> chunk,
                                                      StopCheck& stopRequested) {
   const std::size_t blockLength = static_cast<std::size_t>(line.delaySamples);
   assert(chunk.size() % blockLength == 0);
-  for (std::size_t start = 0; start + blockLength <= chunk.size(); start += blockLength) {
+  if (chunk.empty()) return MixResult::kFinished;
+  line.blockCopy.assign(chunk.end() - std::ptrdiff_t(blockLength), chunk.end());
+  for (std::size_t start = chunk.size() - blockLength;; start -= blockLength) {
     std::span<std::uint8_t> block = chunk.subspan(start, blockLength);
-    line.blockCopy.assign(block.begin(), block.end());
-    if (line.firstBlock) {
-      line.firstBlock = false;
-    } else if (!MixBlockWith<Lookup>(line, block, stopRequested)) {
+    const bool unmixedFirst = start == 0 && line.firstBlock;
+    const std::uint8_t* partners =
+        start == 0 ? line.previousBlock.data() : block.data() - blockLength;
+    if (!unmixedFirst && !MixBlockWith<Lookup>(line, partners, block, stopRequested)) {
       return MixResult::kAborted;
     }
-    std::swap(line.previousBlock, line.blockCopy);
     if (stopRequested()) return MixResult::kAborted;
+    if (start == 0) break;
   }
+  line.firstBlock = false;
+  std::swap(line.previousBlock, line.blockCopy);
   return MixResult::kFinished;
 }
 
@@ -154,9 +160,11 @@ template <class StopCheck>
 }  // namespace internal
 
 // Mixes chunk.size() / D whole blocks in place (chunk.size() must be a multiple of D; it may
-// be 0), on the line's path. `stopRequested` is called after every mixed sample and after
-// every block; the first call that reports true ends the call with kAborted, the rest of
-// the chunk untouched. After kAborted the line is not used again.
+// be 0), on the line's path, the last block first. `stopRequested` is called after every
+// mixed sample and after every block; the first call that reports true ends the call with
+// kAborted, the chunk then mixed in the blocks after the one the call came in and in that
+// one up to the sample whose call it was: a stopped chunk is for throwing away. After
+// kAborted the line is not used again.
 template <class StopCheck>
 MixResult MixChunk(DelayLine& line, std::span<std::uint8_t> chunk, StopCheck&& stopRequested) {
   switch (line.path) {

@@ -55,12 +55,12 @@ struct StopCase {
 TEST_F(MixChunkStops, StopCheckComesAfterEverySampleAndBlockAndAbortsAtOnce) {
   const StopCase cases[] = {
       {0, MixResult::kFinished, 9, {10, 20, 30, 30, 42, 54, 66, 78, 96}},
-      {1, MixResult::kAborted, 1, {10, 20, 30, 40, 50, 60, 70, 80, 100}},  // unmixed first block
-      {2, MixResult::kAborted, 2, {10, 20, 30, 30, 50, 60, 70, 80, 100}},
-      {4, MixResult::kAborted, 4, {10, 20, 30, 30, 42, 54, 70, 80, 100}},  // last sample of block 2
-      {5, MixResult::kAborted, 5, {10, 20, 30, 30, 42, 54, 70, 80, 100}},  // end of block 2
-      {7, MixResult::kAborted, 7, {10, 20, 30, 30, 42, 54, 66, 78, 100}},
-      {9, MixResult::kAborted, 9, {10, 20, 30, 30, 42, 54, 66, 78, 96}},
+      {1, MixResult::kAborted, 1, {10, 20, 30, 40, 50, 60, 66, 80, 100}},  // the last block first
+      {2, MixResult::kAborted, 2, {10, 20, 30, 40, 50, 60, 66, 78, 100}},
+      {4, MixResult::kAborted, 4, {10, 20, 30, 40, 50, 60, 66, 78, 96}},  // end of the last block
+      {5, MixResult::kAborted, 5, {10, 20, 30, 30, 50, 60, 66, 78, 96}},
+      {7, MixResult::kAborted, 7, {10, 20, 30, 30, 42, 54, 66, 78, 96}},  // last sample of block 2
+      {9, MixResult::kAborted, 9, {10, 20, 30, 30, 42, 54, 66, 78, 96}},  // unmixed first block
   };
   for (const StopCase& c : cases) {
     DelayLine line = MakeDelayLine(3, 1.0f);
@@ -108,12 +108,18 @@ class StopsOnEveryPath : public testing::Test {
     return chunk;
   }
 
-  // The unstopped run's samples up to the one whose call is `stopAt`, the source after it.
+  // The blocks go last first: the unstopped run's samples in the blocks after the one where
+  // call `stopAt` comes, and in that one up to the sample whose call it is; the source
+  // elsewhere.
   Bytes expectedAt(int stopAt) const {
-    std::size_t call = std::size_t(stopAt - 1), block = call / (d_ + 1);
-    std::size_t mixedSamples = block * d_ + std::min(call % (d_ + 1) + 1, d_);
+    const std::size_t call = std::size_t(stopAt - 1), blocks = source_.size() / d_;
+    const std::size_t start = (blocks - 1 - call / (d_ + 1)) * d_;
+    const std::size_t mixedInBlock = std::min(call % (d_ + 1) + 1, d_);
     Bytes expected = source_;
-    std::copy_n(unstopped_.begin(), mixedSamples, expected.begin());
+    std::copy(unstopped_.begin() + std::ptrdiff_t(start + d_), unstopped_.end(),
+              expected.begin() + std::ptrdiff_t(start + d_));
+    std::copy_n(unstopped_.begin() + std::ptrdiff_t(start), mixedInBlock,
+                expected.begin() + std::ptrdiff_t(start));
     return expected;
   }
 
