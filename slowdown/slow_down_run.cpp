@@ -1,9 +1,8 @@
 // DAWDLE's run: reads the sound data in chunks of 10240 bytes straight into the streaming
 // stretcher's room, shows the bytes read after every read (also after the last one, which
 // finds nothing more), and feeds the chunks to the stretcher, whose output goes to the
-// target. The stretcher makes the
-// keyboard check before every cut; a run stopped inside a long segment cuts the target
-// back to the segments written whole.
+// target. The stretcher makes the keyboard check before every cut; a run stopped inside a
+// long segment cuts the target back to the segments written whole.
 #include "slowdown/slow_down_run.h"
 
 #include <span>
