@@ -55,7 +55,7 @@ WriteBehind::~WriteBehind() {
   thread_.join();
 }
 
-int WriteBehind::handOver(PendingBytes& bytes) {
+int WriteBehind::handOver(UnzeroedBytes& bytes) {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return !busy_; });
   std::swap(bytes, queued_);

@@ -12,7 +12,7 @@
 #include <span>
 #include <thread>
 
-#include "frame/pending_bytes.h"
+#include "frame/unzeroed_bytes.h"
 
 namespace frame {
 
@@ -32,7 +32,7 @@ class WriteBehind {
   // Waits until the buffer handed over before is written, then takes the bytes to write next,
   // leaving `bytes` an empty buffer of the same room. Gives the error number of a write that
   // failed since the last call, 0 when none did.
-  int handOver(PendingBytes& bytes);
+  int handOver(UnzeroedBytes& bytes);
   // Waits until every byte handed over is written; the error number as handOver gives it.
   int settle();
 
@@ -42,7 +42,7 @@ class WriteBehind {
   int descriptor_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  PendingBytes queued_;  // handed over, written while busy_
+  UnzeroedBytes queued_;  // handed over, written while busy_
   bool busy_ = false;
   bool stopping_ = false;
   int error_ = 0;

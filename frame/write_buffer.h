@@ -12,7 +12,7 @@
 #include <memory>
 #include <span>
 
-#include "frame/pending_bytes.h"
+#include "frame/unzeroed_bytes.h"
 #include "frame/write_behind.h"
 
 namespace frame {
@@ -54,7 +54,7 @@ class WriteBuffer {
   bool keepFirstFailure(int error);
 
   int descriptor_;
-  PendingBytes pending_;
+  UnzeroedBytes pending_;
   std::size_t roomGiven_ = 0;  // the bytes at the end of pending_ that are a room not yet kept
   std::unique_ptr<WriteBehind> behind_;
   bool behindTried_ = false;
