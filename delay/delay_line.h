@@ -107,7 +107,8 @@ template <class Lookup, class StopCheck>
   assert(chunk.size() % blockLength == 0);
   if (chunk.empty()) return MixResult::kFinished;
   line.blockCopy.assign(chunk.end() - std::ptrdiff_t(blockLength), chunk.end());
-  for (std::size_t start = chunk.size() - blockLength;; start -= blockLength) {
+  for (std::size_t end = chunk.size(); end > 0; end -= blockLength) {
+    const std::size_t start = end - blockLength;
     std::span<std::uint8_t> block = chunk.subspan(start, blockLength);
     const bool unmixedFirst = start == 0 && line.firstBlock;
     const std::uint8_t* partners =
@@ -116,7 +117,6 @@ template <class Lookup, class StopCheck>
       return MixResult::kAborted;
     }
     if (stopRequested()) return MixResult::kAborted;
-    if (start == 0) break;
   }
   line.firstBlock = false;
   std::swap(line.previousBlock, line.blockCopy);
