@@ -81,6 +81,8 @@ app::RunOutcome DelayRun::run(const frame::VocHeader& header) {
 bool DelayRun::showStatus() {
   std::int64_t sourceLength = frame::FileLength(s_.files.source.get());
   if (sourceLength < 0) return fail("read", s_.sourceName);
+  // A finished target holds as many samples as the source.
+  frame::FileExpectLength(s_.files.target.handle(), sourceLength);
   s_.print(ValuePlace(kDelayLabel), FillingEntryField(screen::NumberText(parameters_.delayMs)));
   s_.print(ValuePlace(kMixtureLabel),
            FillingEntryField(screen::NumberText(ShownMixture(parameters_.mixtureFactor))));

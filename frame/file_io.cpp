@@ -105,6 +105,11 @@ void FileDropRoom(FileHandle handle) {
   if (OpenFile* file = WritableFile(handle)) file->buffer.dropRoom();
 }
 
+void FileExpectLength(FileHandle handle, std::int64_t bytes) {
+  ClearFailure();
+  if (OpenFile* file = WritableFile(handle)) file->buffer.expectLength(bytes);
+}
+
 bool FileWrite(FileHandle handle, const ByteBuffer& buffer) {
   return FileWrite(handle, std::span<const std::uint8_t>(buffer));
 }

@@ -51,6 +51,10 @@ bool FileWrite(FileHandle handle, std::span<const std::uint8_t> bytes);
 std::span<std::uint8_t> FileWriteRoom(FileHandle handle, std::size_t count);
 bool FileKeepRoom(FileHandle handle);
 void FileDropRoom(FileHandle handle);
+// Tells the handle's buffer that the file will grow to at least `bytes`, so that a long one
+// is written behind the caller from its first full buffer on (write_buffer.h). Only how the
+// bytes travel changes, never what is written.
+void FileExpectLength(FileHandle handle, std::int64_t bytes);
 // Sends the bytes waiting in the handle's buffer to the disk; false if any were lost.
 bool FileFlush(FileHandle handle);
 // Cuts the file to `length` bytes, after sending the waiting writes, and moves the position

@@ -65,6 +65,10 @@ void WriteBuffer::abandon() noexcept {
   roomGiven_ = 0;
 }
 
+void WriteBuffer::expectLength(std::int64_t bytes) {
+  if (bytes > std::int64_t{kWrittenHereFirst}) hereFirst_ = 0;
+}
+
 // The buffer's next `count` bytes, as they happen to be: they are filled by the caller in
 // one block (inserting through the buffer's allocator would copy byte by byte).
 std::span<std::uint8_t> WriteBuffer::grow(std::size_t count) {
@@ -87,7 +91,7 @@ bool WriteBuffer::handOver() {
 // time; from the first full buffer past the bytes written here first on, while a thread can
 // be had.
 bool WriteBuffer::writesBehind() {
-  if (fault_gate::watched || writtenHere_ < kWrittenHereFirst) return false;
+  if (fault_gate::watched || writtenHere_ < hereFirst_) return false;
   return startWritingBehind();
 }
 

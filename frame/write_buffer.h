@@ -23,7 +23,9 @@ constexpr std::size_t kWriteBufferSize = std::size_t{512} * 1024;
 // A target's first 16 MiB are written on the caller's thread, the rest behind it. Handing
 // buffers to another processor moves every byte between the processors' caches and wakes
 // the writer at every buffer: on an 8 MB run that cost 13 to 22 % more CPU for 3 to 9 % less
-// wall time. On a 64 MB run the overlap saves a sixth to a quarter of the wall time.
+// wall time. On a 64 MB run the overlap saves a sixth to a quarter of the wall time, and
+// writing behind from the first buffer, for a file known to grow past these bytes, another
+// twentieth to a twelfth.
 constexpr std::size_t kWrittenHereFirst = std::size_t{16} * 1024 * 1024;
 
 class WriteBuffer {
@@ -45,6 +47,9 @@ class WriteBuffer {
   bool flush();
   // Waits for the bytes handed over and drops the rest: the file is about to be closed.
   void abandon() noexcept;
+  // The file is expected to grow to at least `bytes`: past kWrittenHereFirst, its full
+  // buffers are written behind from the first one on.
+  void expectLength(std::int64_t bytes);
 
  private:
   std::span<std::uint8_t> grow(std::size_t count);
@@ -59,7 +64,8 @@ class WriteBuffer {
   std::unique_ptr<WriteBehind> behind_;
   bool behindTried_ = false;
   std::size_t writtenHere_ = 0;  // the bytes of full buffers written on the caller's thread
-  int failed_ = 0;               // the error number of the first write that failed
+  std::size_t hereFirst_ = kWrittenHereFirst;  // the bytes to write here before writing behind
+  int failed_ = 0;                             // the error number of the first write that failed
 };
 
 }  // namespace frame

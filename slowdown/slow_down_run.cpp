@@ -62,6 +62,8 @@ bool SlowDownRun::setUp(const frame::VocHeader& header) {
   s_.print(ValuePlace(kSampleRateLabel), screen::NumberText(sampleRate_));
   std::int64_t sourceLength = frame::FileLength(s_.files.source.get());
   if (sourceLength < 0) return fail("read", s_.sourceName);
+  // A finished target holds more samples than the source.
+  frame::FileExpectLength(s_.files.target.handle(), sourceLength);
   s_.print(ValuePlace(kFileLengthLabel), screen::NumberText(sourceLength));
   return frame::WriteVocHeader(s_.files.target.handle(), header);
 }

@@ -6,8 +6,11 @@
 #include <climits>
 #include <cstring>
 
+#include <filesystem>
+#include <iterator>
 #include <memory>
 #include <numeric>
+#include <ostream>
 
 #include "frame/fault_injection.h"
 #include "frame/file_layer.h"
@@ -328,6 +331,38 @@ TEST_F(Files, AKeptRoomIsWrittenInOrderAndARoomNotKeptNever) {
   EXPECT_EQ(ReadFile("data"), expected);
 }
 
+// The threads of this process: the writer of a file written behind is one of them.
+std::size_t ThreadsRunning() {
+  const std::filesystem::directory_iterator tasks("/proc/self/task");
+  return std::size_t(std::distance(begin(tasks), end(tasks)));
+}
+
+// A file expected to grow past the bytes written on the caller's thread first is written
+// behind from its first full buffer on; one expected shorter, or of no known length, is
+// written here until then. The bytes are the same either way.
+TEST_F(Files, AFileExpectedLongIsWrittenBehindFromItsFirstFullBuffer) {
+  struct Case {
+    std::int64_t expectedLength;
+    std::size_t threads;
+  };
+  const auto here = std::int64_t(kWrittenHereFirst);
+  for (const Case& c : {Case{-1, 1}, Case{here, 1}, Case{here + 1, 2}}) {
+    FileCreate("data");
+    FileHandle handle = FileOpen("data");
+    FileExpectLength(handle, c.expectedLength);
+    std::string expected;
+    while (expected.size() <= kWriteBufferSize) {
+      const ByteBuffer bytes = Bytes(300, std::uint8_t(expected.size()));
+      ASSERT_TRUE(FileWrite(handle, bytes));
+      expected += AsText(bytes);
+    }
+    EXPECT_EQ(ThreadsRunning(), c.threads) << c.expectedLength;
+    FileClose(handle);
+    EXPECT_EQ(LastFailureReason(), "");
+    EXPECT_EQ(ReadFile("data"), expected);
+  }
+}
+
 TEST_F(Files, ARoomIsRefusedBeyondTheBufferAndOnAFileOpenedForReading) {
   FileCreate("data");
   FileHandle handle = FileOpen("data");
@@ -481,14 +516,33 @@ TEST_F(Files, SameFileSeesThroughSpellingPathsAndLinks) {
   }
 }
 
-// Writes beyond a file-size limit fail as a full disk does. The limit lies `GetParam()`
-// bytes after 100000: past the bytes a file writes on the caller's thread first, its full
-// buffers are written behind, on a thread of their own, and fail there.
-class FullDisk : public Files, public ::testing::WithParamInterface<std::size_t> {
+// How a file's full buffers travel: the bytes written before the limit, and whether the
+// file is expected to grow long (FileExpectLength).
+struct Travel {
+  std::size_t lead;
+  bool expectedLong;
+};
+
+void PrintTo(const Travel& travel, std::ostream* out) {
+  *out << travel.lead << " bytes first" << (travel.expectedLong ? ", expected long" : "");
+}
+
+// Writes beyond a file-size limit fail as a full disk does. The limit lies `lead` bytes
+// after 100000: past the bytes a file writes on the caller's thread first, or from the
+// first full buffer of a file expected to grow long, its full buffers are written behind,
+// on a thread of their own, and fail there.
+class FullDisk : public Files, public ::testing::WithParamInterface<Travel> {
  protected:
   static constexpr std::size_t kFirstLimit = 100000;
-  std::size_t lead() const { return GetParam(); }
+  std::size_t lead() const { return GetParam().lead; }
   std::size_t limit() const { return lead() + kFirstLimit; }
+
+  FileHandle create(const std::string& name) {
+    FileCreate(name);
+    FileHandle handle = FileOpen(name);
+    if (GetParam().expectedLong) FileExpectLength(handle, std::int64_t{1} << 40);
+    return handle;
+  }
 
   void SetUp() override {
     Files::SetUp();
@@ -513,16 +567,18 @@ class FullDisk : public Files, public ::testing::WithParamInterface<std::size_t>
   std::unique_ptr<tool_test::FileSizeLimit> limit_;
 };
 
-INSTANTIATE_TEST_SUITE_P(Buffers, FullDisk, ::testing::Values(std::size_t{0}, kWrittenHereFirst),
-                         [](const ::testing::TestParamInfo<std::size_t>& info) {
-                           return info.param == 0 ? "WrittenHere" : "WrittenBehind";
+INSTANTIATE_TEST_SUITE_P(Buffers, FullDisk,
+                         ::testing::Values(Travel{0, false}, Travel{kWrittenHereFirst, false},
+                                           Travel{0, true}),
+                         [](const ::testing::TestParamInfo<Travel>& info) {
+                           if (info.param.expectedLong) return "ExpectedLong";
+                           return info.param.lead == 0 ? "WrittenHere" : "WrittenBehind";
                          });
 
 // A full buffer's failure is reported by the write that hands it over, or, written behind,
 // by the one that hands over the next.
 TEST_P(FullDisk, AFailedFlushIsReportedByALaterWrite) {
-  FileCreate("target");
-  FileHandle handle = FileOpen("target");
+  FileHandle handle = create("target");
   EXPECT_FALSE(writeSegments(handle, lead() + 3 * kWriteBufferSize));
   EXPECT_EQ(LastFailureReason(), "File too large");
   FileClose(handle);
@@ -530,8 +586,7 @@ TEST_P(FullDisk, AFailedFlushIsReportedByALaterWrite) {
 
 // After a lost write no room is given: the write that the caller makes instead tells why.
 TEST_P(FullDisk, NoRoomIsGivenAfterALostWrite) {
-  FileCreate("target");
-  FileHandle handle = FileOpen("target");
+  FileHandle handle = create("target");
   EXPECT_FALSE(writeSegments(handle, lead() + 3 * kWriteBufferSize));
   EXPECT_TRUE(FileWriteRoom(handle, 300).empty());
   EXPECT_FALSE(FileWrite(handle, Bytes(300, 0)));
@@ -540,15 +595,13 @@ TEST_P(FullDisk, NoRoomIsGivenAfterALostWrite) {
 }
 
 TEST_P(FullDisk, AFailedFlushOfTheLastBytesIsReportedByFileFlushAndRecordedByFileClose) {
-  FileCreate("target");
-  FileHandle handle = FileOpen("target");
+  FileHandle handle = create("target");
   EXPECT_TRUE(writeSegments(handle, limit() + 10000));
   EXPECT_FALSE(FileFlush(handle));
   EXPECT_NE(LastFailureReason(), "");
   FileClose(handle);
 
-  FileCreate("again");
-  handle = FileOpen("again");
+  handle = create("again");
   EXPECT_TRUE(writeSegments(handle, limit() + 10000));
   FileClose(handle);
   EXPECT_NE(LastFailureReason(), "");
