@@ -1,7 +1,8 @@
 // The bytes written to a file that have not reached the system yet. The tools write one
 // stretched segment or chunk at a time, so writes collect in a buffer and reach the system in
-// large pieces; past a file's first kWrittenHereFirst bytes, a full buffer is written
-// behind, on a thread of its own (see WriteBehind), while the next one fills. A caller may
+// large pieces; past a file's first kWrittenHereFirst bytes (or from the first byte, for a
+// file expected to grow past them), a full buffer is written behind, on a thread of its own
+// (see WriteBehind), while the next one fills. A caller may
 // also fill the buffer in place: it takes room for its next bytes, fills it, and keeps or
 // drops it, so that bytes made in place are never copied. When a test watches the file
 // operations (fault_injection.h), or no thread can be had, every piece is written in order
