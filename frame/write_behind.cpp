@@ -2,8 +2,6 @@
 // released, and wakes whoever waits for it to be done.
 #include "frame/write_behind.h"
 
-#include <pthread.h>
-#include <sched.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,26 +22,10 @@ int WriteEveryByte(int descriptor, std::span<const std::uint8_t> bytes) noexcept
   return 0;
 }
 
-namespace {
-
-// The writer keeps to the processors other than the caller's, where there are any: the
-// scheduler would otherwise run the thread woken with each buffer on the processor of the
-// caller that woke it, and the writing would not overlap the caller's work at all.
-void KeepOffCallersProcessor(std::thread& thread) {
-  cpu_set_t allowed;
-  const int caller = sched_getcpu();
-  if (caller < 0 || sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
-  if (CPU_COUNT(&allowed) < 2 || !CPU_ISSET(caller, &allowed)) return;
-  CPU_CLR(caller, &allowed);
-  pthread_setaffinity_np(thread.native_handle(), sizeof allowed, &allowed);
-}
-
-}  // namespace
-
 WriteBehind::WriteBehind(int descriptor) : descriptor_(descriptor) {
   machine::SignalsHeld held;  // the new thread starts with every signal held back, for good
   thread_ = std::thread([this] { run(); });
-  KeepOffCallersProcessor(thread_);
+  split_.begin(thread_);
 }
 
 WriteBehind::~WriteBehind() {

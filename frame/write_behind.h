@@ -2,8 +2,9 @@
 // next one, so that a run's computing and its writing overlap on two processors. One buffer
 // is written at a time, in the order handed over; a failed write is reported by the next
 // hand-over or settle, as its error number (the caller records it: the layer's reason is
-// the calling thread's). The thread takes no signal: they stay the calling thread's. It runs
-// on another processor than the caller's, where there is one.
+// the calling thread's). The thread takes no signal: they stay the calling thread's. It and
+// the caller keep to processors of their own while it runs, where there are two
+// (processor_split.h).
 #pragma once
 
 #include <condition_variable>
@@ -12,6 +13,7 @@
 #include <span>
 #include <thread>
 
+#include "frame/processor_split.h"
 #include "frame/unzeroed_bytes.h"
 
 namespace frame {
@@ -47,6 +49,7 @@ class WriteBehind {
   bool stopping_ = false;
   int error_ = 0;
   std::thread thread_;
+  ProcessorSplit split_;  // ended once the destructor has joined the thread
 };
 
 }  // namespace frame
