@@ -17,27 +17,50 @@ cpu_set_t AllowedTo(pthread_t thread) {
   return allowed;
 }
 
+// A thread that waits until it goes, for the split to place; the other thread's processors
+// while a split from this thread lasts.
+class OtherThread {
+ public:
+  OtherThread() : thread_([finished = done_.get_future()] { finished.wait(); }) {}
+  ~OtherThread() {
+    done_.set_value();
+    thread_.join();
+  }
+  OtherThread(const OtherThread&) = delete;
+  OtherThread& operator=(const OtherThread&) = delete;
+
+  cpu_set_t allowedDuringSplit() {
+    ProcessorSplit split;
+    split.begin(thread_);
+    callerDuringSplit_ = AllowedTo(pthread_self());
+    processorDuringSplit_ = sched_getcpu();
+    return AllowedTo(thread_.native_handle());
+  }
+  cpu_set_t callerDuringSplit() const { return callerDuringSplit_; }
+  int processorDuringSplit() const { return processorDuringSplit_; }
+
+ private:
+  std::promise<void> done_;
+  std::thread thread_;
+  cpu_set_t callerDuringSplit_{};
+  int processorDuringSplit_ = -1;
+};
+
 TEST(ProcessorSplit, TheCallerKeepsItsProcessorAndTheOtherTheRestUntilTheSplitEnds) {
   const cpu_set_t before = AllowedTo(pthread_self());
   if (CPU_COUNT(&before) < 2) GTEST_SKIP() << "a split needs two processors";
-  std::promise<void> done;
-  std::thread other([finished = done.get_future()] { finished.wait(); });
-  {
-    ProcessorSplit split;
-    split.begin(other);
-    const cpu_set_t caller = AllowedTo(pthread_self());
-    ASSERT_EQ(CPU_COUNT(&caller), 1);
-    const int processor = sched_getcpu();
-    EXPECT_TRUE(CPU_ISSET(processor, &caller));
-    cpu_set_t rest = before;
-    CPU_CLR(processor, &rest);
-    const cpu_set_t others = AllowedTo(other.native_handle());
-    EXPECT_TRUE(CPU_EQUAL(&others, &rest));
-  }
+  OtherThread other;
+  const cpu_set_t others = other.allowedDuringSplit();
+  cpu_set_t own;
+  CPU_ZERO(&own);
+  CPU_SET(other.processorDuringSplit(), &own);
+  const cpu_set_t caller = other.callerDuringSplit();
+  EXPECT_TRUE(CPU_EQUAL(&caller, &own));
+  cpu_set_t rest = before;
+  CPU_CLR(other.processorDuringSplit(), &rest);
+  EXPECT_TRUE(CPU_EQUAL(&others, &rest));
   const cpu_set_t after = AllowedTo(pthread_self());
   EXPECT_TRUE(CPU_EQUAL(&after, &before));
-  done.set_value();
-  other.join();
 }
 
 // With one processor allowed, neither thread is moved.
@@ -47,18 +70,13 @@ TEST(ProcessorSplit, OneProcessorAllowedChangesNothing) {
   CPU_ZERO(&one);
   CPU_SET(sched_getcpu(), &one);
   ASSERT_EQ(pthread_setaffinity_np(pthread_self(), sizeof one, &one), 0);
-  std::promise<void> done;
-  std::thread other([finished = done.get_future()] { finished.wait(); });
   {
-    ProcessorSplit split;
-    split.begin(other);
-    const cpu_set_t others = AllowedTo(other.native_handle());
+    OtherThread other;
+    const cpu_set_t others = other.allowedDuringSplit();
     EXPECT_TRUE(CPU_EQUAL(&others, &one));
+    const cpu_set_t caller = other.callerDuringSplit();
+    EXPECT_TRUE(CPU_EQUAL(&caller, &one));
   }
-  const cpu_set_t caller = AllowedTo(pthread_self());
-  EXPECT_TRUE(CPU_EQUAL(&caller, &one));
-  done.set_value();
-  other.join();
   pthread_setaffinity_np(pthread_self(), sizeof before, &before);
 }
 
