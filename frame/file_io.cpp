@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
 #include "frame/failure_reason.h"
 #include "frame/fault_injection.h"
@@ -94,10 +95,18 @@ std::span<std::uint8_t> FileWriteRoom(FileHandle handle, std::size_t count) {
   return file ? file->buffer.room(count) : std::span<std::uint8_t>();
 }
 
-bool FileKeepRoom(FileHandle handle) {
+std::size_t FileWriteRoomLeft(FileHandle handle) {
   ClearFailure();
   OpenFile* file = WritableFile(handle);
-  return file && file->buffer.keepRoom();
+  return file ? file->buffer.roomLeft() : 0;
+}
+
+bool FileKeepRoom(FileHandle handle) { return FileKeepRoomStart(handle, SIZE_MAX); }
+
+bool FileKeepRoomStart(FileHandle handle, std::size_t used) {
+  ClearFailure();
+  OpenFile* file = WritableFile(handle);
+  return file && file->buffer.keepRoom(used);
 }
 
 void FileDropRoom(FileHandle handle) {

@@ -48,9 +48,18 @@ std::span<std::uint8_t> SoundWriter::room(std::size_t count) {
   return room;
 }
 
-bool SoundWriter::keepRoom() {
-  samples_ += std::int64_t(std::exchange(roomSamples_, 0));
-  return FileKeepRoom(target_);
+std::span<std::uint8_t> SoundWriter::largestRoom() {
+  if (StartsContinuationBlock(samples_)) return {};
+  const auto left = std::int64_t(FileWriteRoomLeft(target_));
+  return room(std::size_t(std::min(RoomInBlock(samples_), left)));
+}
+
+bool SoundWriter::keepRoom() { return keepRoom(roomSamples_); }
+
+bool SoundWriter::keepRoom(std::size_t used) {
+  used = std::min(used, std::exchange(roomSamples_, 0));
+  samples_ += std::int64_t(used);
+  return FileKeepRoomStart(target_, used);
 }
 
 void SoundWriter::dropRoom() {

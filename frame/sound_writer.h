@@ -25,7 +25,12 @@ class SoundWriter {
   // inside one block after its header, or do not fit in the buffer (FileWriteRoom): the
   // caller then fills samples of its own and writes them.
   std::span<std::uint8_t> room(std::size_t count);
+  // The largest room there is for the next samples: as far as the block's end and what is
+  // left of the buffer allow; empty where a block's header goes first.
+  std::span<std::uint8_t> largestRoom();
   bool keepRoom();
+  // Keeps the room's first `used` samples and drops the rest.
+  bool keepRoom(std::size_t used);
   void dropRoom();
   // Reads the samples from index `from` on into `samples`; false when they cannot all be read.
   bool readBack(std::int64_t from, std::span<std::uint8_t> samples);

@@ -40,8 +40,13 @@ std::span<std::uint8_t> WriteBuffer::room(std::size_t count) {
   return grow(count);
 }
 
+std::size_t WriteBuffer::roomLeft() const {
+  return failed_ != 0 ? 0 : kWriteBufferSize - pending_.size();
+}
+
 // The kept bytes may fill the buffer, which then goes as append would send it.
-bool WriteBuffer::keepRoom() {
+bool WriteBuffer::keepRoom(std::size_t used) {
+  pending_.resize(pending_.size() - (roomGiven_ - std::min(used, roomGiven_)));
   roomGiven_ = 0;
   return pending_.size() < kWriteBufferSize || handOver();
 }

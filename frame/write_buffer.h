@@ -40,8 +40,11 @@ class WriteBuffer {
   // do not fit in what is left of the buffer, or once a write has failed (append then tells
   // why). The bytes count as appended only when kept; any other call drops the room first.
   std::span<std::uint8_t> room(std::size_t count);
-  // Appends the bytes of the room given last, as append would; false as append.
-  bool keepRoom();
+  // The bytes a room may hold now: what is left of the buffer, 0 once a write has failed.
+  std::size_t roomLeft() const;
+  // Appends the first `used` bytes of the room given last (at most its size), as append
+  // would, and drops the rest; false as append.
+  bool keepRoom(std::size_t used);
   // Gives the room back unused.
   void dropRoom();
   // Sends every byte appended to the system; false (with the reason recorded) if any were lost.

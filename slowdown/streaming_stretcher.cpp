@@ -86,9 +86,9 @@ bool StreamingStretcher::refill() {
 void StreamingStretcher::cutSegments() {
   while (state_ == StretchState::kNeedsInput) {
     if (exhausted_ && segmentStart_ >= bufferEnd_) {
-      state_ = StretchState::kFinished;
+      end(StretchState::kFinished);
     } else if (stopRequested_()) {
-      state_ = StretchState::kStopped;
+      end(StretchState::kStopped);
     } else {
       if (!cutOneSegment()) return;
     }
@@ -139,6 +139,11 @@ bool StreamingStretcher::followRunOff() {
   const std::int64_t seen = bufferEnd_ - segmentStart_;
   if (probeLength_ != nominalLength_ || probeLength_ >= seen || seen <= kRampLength) return true;
   return longSegment_.begin(window_, segmentStart_, bufferEnd_, completedOutput_, sink_);
+}
+
+// The run ends as `ending` once the sink has settled its output, or failed if it could not.
+void StreamingStretcher::end(StretchState ending) {
+  state_ = sink_.settle() ? ending : StretchState::kFailed;
 }
 
 bool StreamingStretcher::writeSegment(std::int64_t next) {

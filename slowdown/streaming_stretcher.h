@@ -59,6 +59,7 @@ class StreamingStretcher {
   NextStart findNextStart() const;
   bool followRunOff();
   bool writeSegment(std::int64_t next);
+  void end(StretchState ending);
   void fail() { state_ = StretchState::kFailed; }
 
   const std::int64_t nominalLength_;

@@ -31,6 +31,9 @@ class StretchSink {
   // its first byte. A receiver that keeps recent output in memory for repeats keeps only
   // those; one that keeps everything has nothing to do.
   virtual void keepForRepeats(bool keep) { (void)keep; }
+  // The output is complete for now: whatever the receiver holds back goes on to where it
+  // goes; false when it could not. A receiver that holds nothing back has nothing to do.
+  virtual bool settle() { return true; }
 };
 
 }  // namespace slowdown

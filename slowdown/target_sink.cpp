@@ -2,6 +2,7 @@
 #include "slowdown/target_sink.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace slowdown {
 namespace {
@@ -11,26 +12,42 @@ constexpr std::int64_t kCopySize = std::int64_t{64} * 1024;
 }  // namespace
 
 bool TargetSink::write(std::span<const std::uint8_t> bytes) {
+  if (!settle()) return false;
   if (keeping_) recent_.append(bytes);
   return sound_.write(bytes);
 }
 
-// Straight into the target's buffer where it has room for the whole stretched segment: one
-// call, the cross-fade copied once. Never while a long segment's bytes are kept for repeats.
+// Straight into the room where the whole stretched segment fits, the cross-fade mixed in
+// its place there; a new room is taken where it does not. Never while a long segment's
+// bytes are kept for repeats, nor where no room holds the segment (at the end of a buffer,
+// or where a block's header comes next): it is written in pieces then.
 bool TargetSink::writeStretched(std::span<const std::uint8_t> segment) {
   const auto length = std::size_t(StretchedLength(std::int64_t(segment.size())));
-  const std::span<std::uint8_t> room = keeping_ ? std::span<std::uint8_t>() : sound_.room(length);
-  if (room.empty()) return StretchSink::writeStretched(segment);
-  StretchInto(segment, room);
-  return sound_.keepRoom();
+  if (!keeping_ && room_.size() - filled_ < length) {
+    if (!settle()) return false;
+    room_ = sound_.largestRoom();
+  }
+  if (keeping_ || room_.size() - filled_ < length) return StretchSink::writeStretched(segment);
+  StretchInto(segment, room_.subspan(filled_, length));
+  filled_ += length;
+  return true;
 }
 
+// A failure here shows at the next write, which fails with the same reason.
 void TargetSink::keepForRepeats(bool keep) {
+  settle();
   if (keep) recent_.restartAt(sound_.samples());
   keeping_ = keep;
 }
 
+bool TargetSink::settle() {
+  if (room_.empty()) return true;
+  room_ = {};
+  return sound_.keepRoom(std::exchange(filled_, 0));
+}
+
 bool TargetSink::repeat(std::int64_t from, std::int64_t count) {
+  if (!settle()) return false;
   copy_.resize(std::size_t(std::min(count, kCopySize)));
   for (std::int64_t done = 0; done < count;) {
     std::span<std::uint8_t> piece(copy_.data(), std::size_t(std::min(count - done, kCopySize)));
@@ -41,6 +58,7 @@ bool TargetSink::repeat(std::int64_t from, std::int64_t count) {
 }
 
 bool TargetSink::cutBackTo(std::int64_t length) {
+  if (!settle()) return false;
   recent_.cutBackTo(length);
   return sound_.cutBackTo(length);
 }

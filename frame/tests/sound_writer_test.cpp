@@ -11,6 +11,7 @@
 
 #include "frame/block_layout.h"
 #include "frame/target_file.h"
+#include "frame/write_buffer.h"
 #include "tests/support/long_target_model.h"
 #include "tests/support/tool_fixture.h"
 
@@ -142,6 +143,38 @@ TEST_F(SoundWriting, SamplesFilledInPlaceAcrossBlockBoundariesAreTheModelsLayout
     EXPECT_EQ(writer.samples(), count);
     EXPECT_TRUE(finish() == tool_test::LongTargetModel(header, samples)) << count;
   }
+}
+
+// The largest room reaches to the end of the buffer or of the block, whichever comes first,
+// and none is given where a block's header goes next; of a room, only the samples kept count.
+TEST_F(SoundWriting, SamplesKeptFromTheLargestRoomsAreTheModelsLayout) {
+  startTarget();
+  const std::int64_t count = kFirst + kBlock + 3;
+  const Bytes samples = Samples(count, 5);
+  SoundWriter writer(target.handle());
+  std::mt19937 random(6);
+  for (std::size_t done = 0; done < samples.size();) {
+    const std::span<std::uint8_t> room = writer.largestRoom();
+    const std::size_t left = samples.size() - done;
+    if (room.empty()) {
+      const std::size_t piece = std::min<std::size_t>(300, left);
+      ASSERT_TRUE(writer.write(std::span(samples).subspan(done, piece)));
+      done += piece;
+      continue;
+    }
+    const std::int64_t at = std::int64_t(done);
+    const std::int64_t boundary = at < kFirst ? kFirst : at + kBlock - (at - kFirst) % kBlock;
+    ASSERT_LE(std::int64_t(room.size()), boundary - at) << "a room crosses a block's header";
+    ASSERT_LE(room.size(), kWriteBufferSize);
+    const std::size_t used =
+        std::min(std::uniform_int_distribution<std::size_t>(0, room.size())(random), left);
+    std::ranges::copy(std::span(samples).subspan(done, used), room.begin());
+    std::ranges::fill(room.subspan(used), 0xEE);
+    ASSERT_TRUE(writer.keepRoom(used));
+    done += used;
+  }
+  EXPECT_EQ(writer.samples(), count);
+  EXPECT_TRUE(finish() == tool_test::LongTargetModel(header, samples));
 }
 
 // A run stopped by ESC keeps what was written whole: the data is cut back (just before, at,

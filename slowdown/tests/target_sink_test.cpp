@@ -95,5 +95,25 @@ TEST_F(TargetSinkTest, StretchedSegmentsLandInOrderWhereverTheBufferEnds) {
   EXPECT_EQ(tool_test::ReadFile("OUT.VOC"), tool_test::Concat(kHeader, output_));
 }
 
+// Stretched segments fill a room of the target's buffer one after another: whatever comes
+// next (bytes written, a cut, the output settling) finds them kept, in order, first.
+TEST_F(TargetSinkTest, SegmentsInARoomAreKeptBeforeWhateverComesNext) {
+  TargetSink sink(target_);
+  const auto stretchSome = [&](unsigned first) {
+    for (unsigned n = first; n < first + 20; ++n) writeStretched(sink, tool_test::Wave(150 + n, n));
+  };
+  stretchSome(0);
+  write(sink, tool_test::Wave(77, 1));
+  stretchSome(20);
+  const auto cut = std::int64_t(output_.size()) - 1000;  // inside the last room
+  ASSERT_TRUE(sink.cutBackTo(cut));
+  output_.resize(std::size_t(cut));
+  stretchSome(40);
+  ASSERT_TRUE(sink.settle());
+  ASSERT_TRUE(frame::FileFlush(target_));
+  frame::FileClose(target_);
+  EXPECT_EQ(tool_test::ReadFile("OUT.VOC"), tool_test::Concat(kHeader, output_));
+}
+
 }  // namespace
 }  // namespace slowdown
