@@ -39,30 +39,37 @@ WriteBehind::~WriteBehind() {
 
 int WriteBehind::handOver(UnzeroedBytes& bytes) {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return !busy_; });
-  std::swap(bytes, queued_);
-  busy_ = true;
+  changed_.wait(lock, [this] { return queued_.size() < kWaiting; });
+  queued_.push_back(std::exchange(bytes, UnzeroedBytes()));
+  if (!written_.empty()) {
+    bytes = std::move(written_.back());
+    written_.pop_back();
+  }
   changed_.notify_all();
   return std::exchange(error_, 0);
 }
 
 int WriteBehind::settle() {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return !busy_; });
+  changed_.wait(lock, [this] { return queued_.empty(); });
   return std::exchange(error_, 0);
 }
 
+// The buffer being written stays first in the queue, so that the caller counts it as waiting;
+// the queue's other end is the caller's, and growing it leaves the first in place.
 void WriteBehind::run() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return busy_ || stopping_; });
-    if (!busy_) return;
+    changed_.wait(lock, [this] { return !queued_.empty() || stopping_; });
+    if (queued_.empty()) return;
+    UnzeroedBytes& writing = queued_.front();
     lock.unlock();
-    int error = WriteEveryByte(descriptor_, queued_);
+    const int error = WriteEveryByte(descriptor_, writing);
     lock.lock();
     if (error_ == 0) error_ = error;
-    queued_.clear();
-    busy_ = false;
+    writing.clear();
+    written_.push_back(std::move(writing));
+    queued_.pop_front();
     changed_.notify_all();
   }
 }
