@@ -14,9 +14,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-UnzeroedBytes Filled(std::size_t count, std::uint8_t value) {
-  return UnzeroedBytes(count, value);
-}
+UnzeroedBytes Filled(std::size_t count, std::uint8_t value) { return UnzeroedBytes(count, value); }
 
 // Reads the pipe until its writing end is closed.
 std::string Drain(int descriptor) {
@@ -51,8 +49,8 @@ TEST(WriteBehind, OneBufferWaitsBehindTheOneBeingWrittenAndTheNextHandOverWaits)
     EXPECT_EQ(behind.settle(), 0);
   }
   close(pipe[1]);
-  EXPECT_EQ(drained.get(), std::string(std::size_t{1} << 20, 'a') + std::string(10, 'b') +
-                               std::string(10, 'c'));
+  EXPECT_EQ(drained.get(),
+            std::string(std::size_t{1} << 20, 'a') + std::string(10, 'b') + std::string(10, 'c'));
   close(pipe[0]);
 }
 
