@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 
 #include "frame/failure_reason.h"
 #include "frame/fault_injection.h"
@@ -101,9 +100,7 @@ std::size_t FileWriteRoomLeft(FileHandle handle) {
   return file ? file->buffer.roomLeft() : 0;
 }
 
-bool FileKeepRoom(FileHandle handle) { return FileKeepRoomStart(handle, SIZE_MAX); }
-
-bool FileKeepRoomStart(FileHandle handle, std::size_t used) {
+bool FileKeepRoom(FileHandle handle, std::size_t used) {
   ClearFailure();
   OpenFile* file = WritableFile(handle);
   return file && file->buffer.keepRoom(used);

@@ -52,10 +52,9 @@ std::span<std::uint8_t> FileWriteRoom(FileHandle handle, std::size_t count);
 // The bytes a room may hold now; 0 after a failed write, and for a handle not open for
 // writing.
 std::size_t FileWriteRoomLeft(FileHandle handle);
-bool FileKeepRoom(FileHandle handle);
-// Keeps the first `used` bytes of the room, as FileKeepRoom keeps them all, and drops the
-// rest: for a room taken larger than what it was filled with.
-bool FileKeepRoomStart(FileHandle handle, std::size_t used);
+// Keeps the first `used` bytes of the room (all of it when `used` is its size or more) and
+// drops the rest: a room may be taken larger than what it is filled with.
+bool FileKeepRoom(FileHandle handle, std::size_t used);
 void FileDropRoom(FileHandle handle);
 // Tells the handle's buffer that the file will grow to at least `bytes`, so that a long one
 // is written behind the caller from its first full buffer on (write_buffer.h). Only how the

@@ -59,7 +59,7 @@ bool SoundWriter::keepRoom() { return keepRoom(roomSamples_); }
 bool SoundWriter::keepRoom(std::size_t used) {
   used = std::min(used, std::exchange(roomSamples_, 0));
   samples_ += std::int64_t(used);
-  return FileKeepRoomStart(target_, used);
+  return FileKeepRoom(target_, used);
 }
 
 void SoundWriter::dropRoom() {

@@ -46,8 +46,8 @@ std::size_t WriteBuffer::roomLeft() const {
 
 // The kept bytes may fill the buffer, which then goes as append would send it.
 bool WriteBuffer::keepRoom(std::size_t used) {
-  pending_.resize(pending_.size() - (roomGiven_ - std::min(used, roomGiven_)));
-  roomGiven_ = 0;
+  roomGiven_ -= std::min(used, roomGiven_);  // what is left of the room is dropped
+  dropRoom();
   return pending_.size() < kWriteBufferSize || handOver();
 }
 

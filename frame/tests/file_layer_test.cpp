@@ -315,7 +315,7 @@ TEST_F(Files, AKeptRoomIsWrittenInOrderAndARoomNotKeptNever) {
     } else {
       std::copy(bytes.begin(), bytes.end(), room.begin());
       if (segment % 3 == 1) {
-        ASSERT_TRUE(FileKeepRoom(handle));
+        ASSERT_TRUE(FileKeepRoom(handle, room.size()));
       } else {
         FileDropRoom(handle);
         continue;
