@@ -35,7 +35,7 @@ bool WriteBuffer::append(std::span<const std::uint8_t> bytes) {
 
 std::span<std::uint8_t> WriteBuffer::room(std::size_t count) {
   dropRoom();
-  if (failed_ != 0 || count > kWriteBufferSize - pending_.size()) return {};
+  if (count > roomLeft()) return {};
   roomGiven_ = count;
   return grow(count);
 }
